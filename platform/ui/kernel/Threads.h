@@ -1,0 +1,72 @@
+// TThread: a worker thread whose Execute runs beside the GUI thread, with Synchronize to run a
+// method on the GUI thread, cooperative suspension, termination and free-on-terminate.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "rtl/Classes.h"
+
+enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
+class TThread : public TObject {
+public:
+    // A suspended thread starts with Resume (or Start).
+    explicit TThread(bool CreateSuspended);
+    // Waits for Execute to end (terminating it first) unless the thread frees itself.
+    ~TThread() override;
+
+    void Resume();
+    void Start() { Resume(); }
+    // While suspended a running thread stops at its next Synchronize or Sleep.
+    void Suspend();
+    bool Suspended() const;
+    void SetSuspended(bool v) { v ? Suspend() : Resume(); }
+    void Terminate();
+    bool Terminated() const;
+    // Waits until Execute has returned (running queued Synchronize calls meanwhile on the
+    // GUI thread); returns ReturnValue.
+    int WaitFor();
+    bool Finished() const;
+    bool FreeOnTerminate() const { return FFreeOnTerminate; }
+    void SetFreeOnTerminate(bool v) { FFreeOnTerminate = v; }
+    TThreadPriority Priority() const { return FPriority; }
+    void SetPriority(TThreadPriority v) { FPriority = v; }
+    std::thread::id ThreadID() const { return FThreadId; }
+    int ReturnValue() const { return FReturnValue; }
+
+    // Runs on the GUI thread after Execute has ended.
+    TNotifyEvent OnTerminate;
+
+protected:
+    virtual void Execute() = 0;
+    // Runs Method on the GUI thread and waits for it; exceptions come back to the caller.
+    void Synchronize(const std::function<void()>& Method);
+    // Sleeps, returning early when terminated; waits while suspended.
+    void Sleep(unsigned milliseconds);
+    void SetReturnValue(int v) { FReturnValue = v; }
+
+private:
+    void Run();
+    void WaitWhileSuspended();
+    void Finish();
+    std::thread FThread;
+    std::thread::id FThreadId;
+    mutable std::mutex FMutex;
+    std::condition_variable FWake;
+    bool FStarted = false;
+    bool FSuspended = true;
+    bool FTerminated = false;
+    bool FFinished = false;
+    bool FFreeOnTerminate = false;
+    TThreadPriority FPriority = tpNormal;
+    int FReturnValue = 0;
+};
+
+namespace vt {
+// Runs queued Synchronize calls; the GUI thread's event loop does this by itself.
+void CheckSynchronize();
+}
