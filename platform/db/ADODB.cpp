@@ -10,6 +10,7 @@
 
 #include "db/DataSource.h"
 #include "db/LocaleOrder.h"
+#include "db/PartedRead.h"
 #include "db/SqlText.h"
 #include "db/SqliteStatement.h"
 
@@ -324,39 +325,101 @@ bool TCustomADODataSet::Fetch(const FetchOrigin& origin, std::vector<ColumnInfo>
   return !statement->CallsFunctions();
 }
 
+namespace {
+
+using KeySlots = std::vector<std::pair<std::int64_t, int>>;  // a slot of rows for each key, by key
+
+// The scan's rows into the slots of keys next to end, each into its own key's slot, their texts
+// into texts; the scan stops at end, and more says whether it has rows left. False when a row
+// comes with another key.
+bool StoreScannedRows(vt::SqliteStatement& scan, bool& more, const KeySlots& slots, size_t next, size_t end,
+                      int count, vt::RowSet& rows, vt::RowSet& texts, bool utf8) {
+  for (; more && next < end; more = scan.Step(), ++next) {
+    if (slots[next].first != sqlite3_column_int64(scan.Handle(), 0)) return false;
+    StoreRow(scan.Handle(), 1, count, texts, rows.MutableRow(slots[next].second), utf8);
+  }
+  return next == end;
+}
+
+// The scan's rows with keys from :vt_first to :vt_last, in key order.
+String RangeOfScan(const String& scanSql) {
+  return "SELECT * FROM (" + scanSql + ") WHERE vt_rowid BETWEEN :vt_first AND :vt_last ORDER BY vt_rowid";
+}
+
+}  // namespace
+
 // An ORDER BY that SQLite meets by walking an index costs a seek into the table for each row.
 // When the statement without it reads the whole table, the rows are read that way, in key
 // order, each into its slot in the order of the keys the index gives. Both reads see the same
-// rows: the scan, begun first, holds the read transaction while the keys are read. False, with
-// the rows to be read again, when the plans are others or the two reads do not agree.
+// rows: the scan, begun first, holds the read transaction while the keys are read. A long scan
+// is read in parts at once, the later parts by key range on connections of their own; their
+// rows are this connection's when no other connection committed meanwhile, which the version
+// tells. False, with the rows to be read again, when the plans are others or the reads do not
+// agree.
 bool TCustomADODataSet::FetchByScan(const FetchOrigin& origin, int count) {
   const String keyedSql = WithRowid(origin.sql);
   const String scanSql = vt::WithoutOrderBy(keyedSql);
   const String keysSql = "SELECT vt_rowid FROM (" + keyedSql + ")";
   if (!ScanBeatsIndexWalk(keyedSql, scanSql) || !KeysComeInOrder(keyedSql, keysSql)) return false;
-  vt::StatementUse scan = connection_->Reuse(scanSql);
-  if (scan->CallsFunctions()) return false;
-  BindParameters(*scan, origin.parameters);
-  bool more = scan->Step();
-  vt::RowSet& rows = Rows();
-  rows.Reset(count + CalcFieldCount());
-  std::vector<std::pair<std::int64_t, int>> slots;  // by key
+  int parts = 1;
   {
-    vt::StatementUse keys = connection_->Reuse(keysSql);
-    BindParameters(*keys, origin.parameters);
-    while (keys->Step()) {
-      const std::int64_t key = sqlite3_column_int64(keys->Handle(), 0);
-      slots.emplace_back(key, rows.AddSlot(key));
+    vt::StatementUse scan = connection_->Reuse(scanSql);
+    if (scan->CallsFunctions()) return false;
+    BindParameters(*scan, origin.parameters);
+    bool more = scan->Step();
+    vt::RowSet& rows = Rows();
+    rows.Reset(count + CalcFieldCount());
+    KeySlots slots;
+    {
+      vt::StatementUse keys = connection_->Reuse(keysSql);
+      BindParameters(*keys, origin.parameters);
+      while (keys->Step()) {
+        const std::int64_t key = sqlite3_column_int64(keys->Handle(), 0);
+        slots.emplace_back(key, rows.AddSlot(key));
+      }
     }
+    std::sort(slots.begin(), slots.end());
+    const String rangeSql = RangeOfScan(scanSql);
+    parts = PartsToScanIn(origin, rangeSql, scan->Handle(), slots.size());
+    const auto partStart = [&](int part) { return slots.size() * size_t(part) / size_t(parts); };
+    const bool utf8 = connection_->TextIsUtf8();
+    std::vector<vt::RowSet> texts(static_cast<size_t>(parts));
+    const auto readHere = [&] {
+      return StoreScannedRows(*scan, more, slots, 0, partStart(1), count, rows, rows, utf8) && (parts > 1 || !more);
+    };
+    const auto readThere = [&](int part, sqlite3* db) {
+      vt::SqliteStatement range(db, rangeSql);
+      BindParameters(range, origin.parameters);
+      const size_t first = partStart(part), end = partStart(part + 1);
+      range.BindInteger(sqlite3_bind_parameter_index(range.Handle(), ":vt_first"), slots[first].first);
+      range.BindInteger(sqlite3_bind_parameter_index(range.Handle(), ":vt_last"), slots[end - 1].first);
+      bool rowsLeft = range.Step();
+      return StoreScannedRows(range, rowsLeft, slots, first, end, count, rows, texts[size_t(part)], utf8) &&
+             !rowsLeft;
+    };
+    if (!vt::ReadInParts(sqlite3_db_filename(Database(), "main"), parts, readHere, readThere)) return false;
+    for (vt::RowSet& partTexts : texts) rows.TakeTexts(partTexts);
   }
-  std::sort(slots.begin(), slots.end());
-  const bool utf8 = connection_->TextIsUtf8();
-  size_t next = 0;
-  for (; more; more = scan->Step(), ++next) {
-    if (next == slots.size() || slots[next].first != sqlite3_column_int64(scan->Handle(), 0)) return false;
-    StoreRow(scan->Handle(), 1, count, rows, rows.MutableRow(slots[next].second), utf8);
+  return parts == 1 || connection_->Version() == origin.version;
+}
+
+// How many parts the scan is read in: one unless it is long, and the connection has no
+// transaction of its own and no other statement running (others then see what it sees), its
+// version is known, its file is on disk, and a range of keys is searched, not scanned.
+int TCustomADODataSet::PartsToScanIn(const FetchOrigin& origin, const String& rangeSql, sqlite3_stmt* scan,
+                                     size_t rows) {
+  const int parts = vt::PartsWorthReading(rows);
+  sqlite3* db = Database();
+  const char* file = sqlite3_db_filename(db, "main");
+  if (parts == 1 || !origin.version || !sqlite3_get_autocommit(db) || !file || !*file) return 1;
+  for (sqlite3_stmt* other = sqlite3_next_stmt(db, nullptr); other; other = sqlite3_next_stmt(db, other))
+    if (other != scan && sqlite3_stmt_busy(other)) return 1;
+  try {
+    const String plan = QueryPlan(rangeSql);
+    return plan.rfind("SEARCH ", 0) == 0 && plan.find('\n') + 1 == plan.size() ? parts : 1;
+  } catch (const EDatabaseError&) {
+    return 1;
   }
-  return next == slots.size();
 }
 
 // The statement without its ORDER BY scans the one table whole, and with it walks an index of

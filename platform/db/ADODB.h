@@ -14,6 +14,7 @@
 #include "rtl/StringList.h"
 
 class TDataSource;
+struct sqlite3_stmt;
 namespace vt { class SqliteStatement; class StatementUse; }
 
 // Both kinds fetch every row at open; a static cursor is a snapshot until it is reopened.
@@ -73,6 +74,7 @@ class TCustomADODataSet : public TDataSet {
   // mayScan: the ORDER BY is the statement's last clause, on columns (see FetchByScan).
   bool Fetch(const FetchOrigin& origin, std::vector<ColumnInfo>& columns, bool mayScan);
   bool FetchByScan(const FetchOrigin& origin, int count);
+  int PartsToScanIn(const FetchOrigin& origin, const String& rangeSql, sqlite3_stmt* scan, size_t rows);
   bool ScanBeatsIndexWalk(const String& keyedSql, const String& scanSql);
   String QueryPlan(const String& sql);
   vt::StatementUse PrepareSelect(const String& sql, bool& keyed);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace vt {
 
@@ -89,6 +90,14 @@ void RowSet::CopyCell(int slot, int column, const RowSet& from, int fromSlot, in
 void RowSet::CopyRow(int slot, const RowSet& from, int fromSlot) {
   for (int column = 0; column < columns_ && column < from.columns_; ++column)
     CopyCell(slot, column, from, fromSlot, column);
+}
+
+// The blocks taken go in front: this store goes on filling its own last block.
+void RowSet::TakeTexts(RowSet& from) {
+  blocks_.insert(blocks_.begin(), std::make_move_iterator(from.blocks_.begin()),
+                 std::make_move_iterator(from.blocks_.end()));
+  from.blocks_.clear();
+  from.blockSize_ = from.blockUsed_ = 0;
 }
 
 }  // namespace vt
