@@ -1,6 +1,8 @@
 // Reading rows in parts on threads; see PartedRead.h.
 #include "db/PartedRead.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <exception>
 #include <system_error>
@@ -28,10 +30,17 @@ bool ReadOnReader(const String& path, int part, const std::function<bool(int, sq
   return ok;
 }
 
+// The processors this program may run on, which may be fewer than the machine has.
+int UsableProcessors() {
+  cpu_set_t usable;
+  if (sched_getaffinity(0, sizeof usable, &usable) == 0) return std::max(1, CPU_COUNT(&usable));
+  return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 int PartsWorthReading(std::size_t rows) {
-  const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
+  const int processors = UsableProcessors();
   return int(std::clamp<std::size_t>(rows / kRowsPerPart, 1, std::size_t(std::min(kMostParts, processors))));
 }
 

@@ -12,8 +12,8 @@
 
 namespace vt {
 
-// How many parts a read of this many rows is worth: one per few thousand rows, at most one
-// per processor and never more than four.
+// How many parts a read of this many rows is worth: one per few thousand rows, at most one per
+// processor the program may run on, and never more than four.
 int PartsWorthReading(std::size_t rows);
 
 // Runs readHere() and, for each part from 1 to parts - 1, readThere(part, db) on a thread of its
