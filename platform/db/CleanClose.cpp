@@ -8,13 +8,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 #include <tuple>
 #include <vector>
+
+#include "rtl/FileNames.h"
 
 namespace vt {
 
@@ -137,12 +138,7 @@ void NoteClose(const String& path) {
 
 String CleanCloseFile() {
   if (!cleanCloseFileOverride.empty()) return cleanCloseFileOverride;
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  const char* home = std::getenv("HOME");
-  const String folder = cache != nullptr && *cache != '\0' ? String(cache)
-                        : home != nullptr                  ? String(home) + "/.cache"
-                                                           : String(".cache");
-  return folder + "/vantrel/clean-closes";
+  return DesktopBaseFolder("XDG_CACHE_HOME", ".cache") + "/vantrel/clean-closes";
 }
 
 void SetCleanCloseFileForTests(const String& path) { cleanCloseFileOverride = path; }

@@ -3,6 +3,7 @@
 #include "rtl/FileNames.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -90,6 +91,14 @@ String GetCurrentDir()
 {
     std::error_code error;
     return fs::current_path(error).string();
+}
+
+String DesktopBaseFolder(const char* variable, const String& homeFolder)
+{
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? String(home) + "/" + homeFolder : homeFolder;
 }
 
 bool FileExists(const String& fileName)

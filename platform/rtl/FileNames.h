@@ -18,6 +18,9 @@ String IncludeTrailingPathDelimiter(const String& path);
 String ExcludeTrailingPathDelimiter(const String& path);
 String ExpandFileName(const String& fileName);
 String GetCurrentDir();
+// A desktop base folder: the environment variable's value when it is set and not empty, else
+// homeFolder (".config", ".cache") under $HOME, else homeFolder itself.
+String DesktopBaseFolder(const char* variable, const String& homeFolder);
 
 bool FileExists(const String& fileName);
 bool DirectoryExists(const String& directory);

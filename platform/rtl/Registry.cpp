@@ -3,11 +3,11 @@
 // writes it back before returning, so every registry object and every process sees the others.
 #include "rtl/Registry.h"
 
+#include "rtl/FileNames.h"
 #include "rtl/StringList.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -499,12 +499,7 @@ void SetRegistryFileForTests(const String& path) { registryFileOverride = path; 
 
 String RegistryFile() {
     if (!registryFileOverride.empty()) return registryFileOverride;
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    const String folder = config != nullptr && *config != '\0' ? String(config)
-                          : home != nullptr                    ? String(home) + "/.config"
-                                                               : String(".config");
-    return folder + "/vantrel/registry.ini";
+    return DesktopBaseFolder("XDG_CONFIG_HOME", ".config") + "/vantrel/registry.ini";
 }
 
 void SetRegistryKeyAccessForTests(const String& path, unsigned allowedMask) {
