@@ -397,8 +397,15 @@ bool TCustomADODataSet::FetchByScan(const FetchOrigin& origin, int count) {
       return StoreScannedRows(range, rowsLeft, slots, first, end, count, rows, texts[size_t(part)], utf8) &&
              !rowsLeft;
     };
-    if (!vt::ReadInParts(sqlite3_db_filename(Database(), "main"), parts, readHere, readThere)) return false;
-    for (vt::RowSet& partTexts : texts) rows.TakeTexts(partTexts);
+    bool read = false;
+    try {
+      read = vt::ReadInParts(sqlite3_db_filename(Database(), "main"), parts, readHere, readThere);
+    } catch (...) {
+      rows.Reset(count + CalcFieldCount());  // no cell is left pointing into the parts' texts
+      throw;
+    }
+    for (vt::RowSet& partTexts : texts) rows.TakeTexts(partTexts);  // read in full or not
+    if (!read) return false;
   }
   return parts == 1 || connection_->Version() == origin.version;
 }

@@ -18,10 +18,11 @@ int PartsWorthReading(std::size_t rows);
 
 // Runs readHere() and, for each part from 1 to parts - 1, readThere(part, db) on a thread of its
 // own with a read-only connection db to the file at path, and waits for them all. True when
-// every part returned true. A part that cannot open its connection, fails or raises makes it
-// false: the caller then reads the rows the ordinary way, which reports any real fault. The
-// reader connections have none of the program's functions or collations registered, so a
-// statement needing one fails on them instead of reading other rows.
+// every part returned true. A part on a thread that cannot open its connection, fails or raises
+// makes it false: the caller then reads the rows the ordinary way, which reports any real fault.
+// What readHere raises is raised again once every thread has ended. The reader connections have
+// none of the program's functions or collations registered, so a statement needing one fails on
+// them instead of reading other rows.
 bool ReadInParts(const String& path, int parts, const std::function<bool()>& readHere,
                  const std::function<bool(int part, sqlite3* db)>& readThere);
 
