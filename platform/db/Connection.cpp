@@ -149,12 +149,11 @@ void TADOConnection::Open() {
   String path = DataSource();
   if (path.empty()) throw EDatabaseError("The connection string names no data source");
   // A file closed cleanly and changed by nobody since needs no reading of every page, nor a
-  // search for drifted money; one changed since its clean close may hold what another program
-  // wrote.
+  // search for drifted money; one changed since its clean close, or whose mark was not kept,
+  // may hold what another program wrote.
   const vt::SinceCleanClose since = vt::StateSinceCleanClose(path);
-  const vt::DriftSearch driftSearch = since == vt::SinceCleanClose::Untouched ? vt::DriftSearch::None
-                                      : since == vt::SinceCleanClose::Changed ? vt::DriftSearch::Always
-                                                                              : vt::DriftSearch::UnlessMarked;
+  const vt::DriftSearch driftSearch =
+      since == vt::SinceCleanClose::Untouched ? vt::DriftSearch::None : vt::DriftSearch::Always;
   // Nothing is written to the file or beside it, not even the journal mode, before it has
   // passed every check.
   CheckPlaces(path);

@@ -149,8 +149,7 @@ int InstallCurrencyRounding(sqlite3* db, DriftSearch search) {
                                         nullptr, &RoundCurrency, nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return code;
   const CurrencyColumns tables = FindCurrencyColumns(db);
-  const bool round = search == DriftSearch::Always || (search == DriftSearch::UnlessMarked && !MarkedRounded(db));
-  code = round ? RoundDriftedValues(db, tables) : SQLITE_OK;
+  code = search == DriftSearch::Always ? RoundDriftedValues(db, tables) : SQLITE_OK;
   return code == SQLITE_OK ? AddRoundingTriggers(db, tables) : code;
 }
 

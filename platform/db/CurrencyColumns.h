@@ -10,10 +10,10 @@ struct sqlite3;
 
 namespace vt {
 
-// When to search the currency columns for drifted values: never (the connection itself closed
-// the file last and nobody changed it since), unless the file is marked as rounded, or always
-// (another program may have written to the file since the connection closed it).
-enum class DriftSearch { None, UnlessMarked, Always };
+// When to search the currency columns for drifted values: never (a connection of the program
+// closed the file last and nobody changed it since), or always (another program may have
+// written to it since; the file's own mark cannot tell, as another program keeps it).
+enum class DriftSearch { None, Always };
 
 // Registers vt_currency(x) on the connection, rounds the drifted values of the database's
 // currency columns as search says and marks the file, and adds the connection's own (temporary)

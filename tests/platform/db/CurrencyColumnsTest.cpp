@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "DbFixture.h"
+#include "db/CleanClose.h"
 #include "db/Connection.h"
 #include "rtl/Exceptions.h"
 
@@ -130,12 +131,16 @@ TEST_F(CurrencyColumns, AnEarlierVersionsFileOpenedAtStartIsRoundedAndMarked) {
   EXPECT_EQ(Shell("PRAGMA user_version"), "1\n");
 }
 
-// Another program writing at once after the connection closed the file, or after a pause: the
-// connection's next opening rounds what it wrote.
+// Another program writing at once after the connection closed the file, or after a pause, or
+// after the mark of the clean close was lost (pushed out by the closes of other files, or the
+// marks file removed): the connection's next opening rounds what it wrote.
 TEST_F(CurrencyColumns, MoneyDriftedByAnotherProgramAfterTheCloseIsRoundedOnReopening) {
-  for (int round = 0; round < 10; ++round) {
+  const String marks = path_ + ".clean-closes";
+  vt::SetCleanCloseFileForTests(marks);
+  for (int round = 0; round < 12; ++round) {
     if (round % 2) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     connection_->Close();
+    if (round % 3 == 2) std::remove(marks.c_str());
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, "UPDATE People SET Balance = 74.3 - 74.2 WHERE LastName = 'Adams'", nullptr, nullptr,
@@ -145,6 +150,9 @@ TEST_F(CurrencyColumns, MoneyDriftedByAnotherProgramAfterTheCloseIsRoundedOnReop
     connection_->Open();
     EXPECT_EQ(Scalar("SELECT Balance = 0.1 FROM People WHERE LastName = 'Adams'").AsInteger(), 1) << "round " << round;
   }
+  connection_->Close();
+  vt::SetCleanCloseFileForTests("");
+  std::remove(marks.c_str());
 }
 
 TEST_F(CurrencyColumns, IntegerColumnsRefuseWhatThirtyTwoBitsCannotHold) {
