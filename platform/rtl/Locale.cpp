@@ -6,7 +6,10 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <utility>
 
 #include "rtl/LocaleCollation.h"
 #include "rtl/LocaleLongDate.h"
@@ -57,6 +60,51 @@ void TakeDateOrder(FormatSettings& settings, const String& layout)
         format += field == 'y' ? "yyyy" : String(1, field);
     }
     settings.ShortDateFormat = format;
+}
+
+// Takes the clock (12 or 24 hours), the time separator and the place of the am/pm marker from
+// a strftime time layout such as "%H:%M:%S" or "%r", and writes the long and short time
+// formats in the class library's letters. A 24-hour clock writes two-digit hours, a 12-hour
+// one a single digit where it can, as those locales' own desktops do. A layout whose fields
+// are parted by words ("%H時%M分%S秒") keeps ":" for its separator.
+void TakeTimeLayout(FormatSettings& settings, String layout, const String& amPmLayout)
+{
+    for (const auto& [short_, whole] : {std::pair<const char*, String>{"%T", "%H:%M:%S"}, {"%R", "%H:%M"}, {"%r", amPmLayout}})
+        for (std::size_t at = layout.find(short_); at != String::npos; at = layout.find(short_, at + whole.size()))
+            layout.replace(at, 2, whole);
+    bool twelveHours = false, hasHour = false, markerFirst = false, hasMarker = false;
+    String separator, between;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (layout[i] != '%' || i + 1 == layout.size()) {
+            between += layout[i];
+            continue;
+        }
+        const char field = layout[++i];
+        if (field == 'H' || field == 'k' || field == 'I' || field == 'l') {
+            hasHour = true;
+            twelveHours = field == 'I' || field == 'l';
+        } else if (field == 'M' && hasHour) {
+            separator = between;
+        } else if (field == 'p' || field == 'P') {
+            hasMarker = true;
+            markerFirst = !hasHour;
+        }
+        between.clear();
+    }
+    if (!hasHour || separator.empty())
+        return;
+    const bool plain = std::none_of(separator.begin(), separator.end(),
+                                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || (c & 0x80) != 0 || c == ' '; });
+    settings.TimeSeparator = plain ? separator : String(":");
+    twelveHours = twelveHours && hasMarker;
+    const String hour = twelveHours ? "h" : "hh";
+    const auto withMarker = [&](const String& clock) {
+        if (!twelveHours)
+            return clock;
+        return markerFirst ? "AMPM " + clock : clock + " AMPM";
+    };
+    settings.ShortTimeFormat = withMarker(hour + ":nn");
+    settings.LongTimeFormat = withMarker(hour + ":nn:ss");
 }
 
 // A one-byte value of the C library's monetary settings; CHAR_MAX when the locale has none
@@ -125,8 +173,10 @@ FormatSettings SystemFormatSettings()
     if (dateLayout != "%m/%d/%y")
         TakeDateOrder(settings, dateLayout);
     const std::string timeLocale = EnvironmentLocale("LC_TIME");
-    if (timeLocale != "root")
+    if (timeLocale != "root") {
         SetIfGiven(settings.LongDateFormat, LongDateFormatOf(timeLocale));
+        TakeTimeLayout(settings, Info(T_FMT, loc), Info(T_FMT_AMPM, loc));
+    }
     SetIfGiven(settings.DecimalSeparator, Info(RADIXCHAR, loc));
     SetIfGiven(settings.ThousandSeparator, Info(THOUSEP, loc));
     TakeCurrencyFormat(settings, loc);

@@ -65,6 +65,9 @@ TEST(Locale, ASeparatorOfSeveralBytesGivesWayToASlashThatDatesWriteAndReadBack)
         const TDateTime date = EncodeDate(2003, 6, 2);
         EXPECT_EQ(DateToStr(date), "2003/6/2") << name;
         EXPECT_EQ(StrToDate("2003/6/2"), date) << name;
+        const TDateTime evening = date + EncodeTime(18, 5, 9, 0);  // the times' fields are parted by words
+        EXPECT_EQ(DateTimeToStr(evening), "2003/6/2 18:05:09") << name;
+        EXPECT_EQ(StrToDateTime("2003/6/2 18:05:09"), evening) << name;
     }
     ::unsetenv("LOCPATH");
     ::setenv("LC_ALL", "C", 1);
@@ -80,12 +83,16 @@ TEST(Locale, EachLocaleWritesItsNumbersMoneyAndDatesAndReadsThemBack)
         const char* money;     // the same as currency
         const char* negative;  // -0.1 as currency
         const char* date;      // 9 June 2030
+        const char* time;      // 18:05:09 and 6:05 in the morning, as the grids and editors write them
+        const char* shortTime;
     };
     const Written cases[] = {
-        {"en_US.UTF-8", "1,234,567.30", "$1,234,567.30", "-$0.10", "6/9/2030"},
-        {"de_DE.UTF-8", "1.234.567,30", "1.234.567,30 €", "-0,10 €", "9.6.2030"},
-        {"fr_FR.UTF-8", "1\u202F234\u202F567,30", "1\u202F234\u202F567,30 €", "-0,10 €", "9/6/2030"},
-        {"ru_RU.UTF-8", "1\u202F234\u202F567,30", "1\u202F234\u202F567,30 ₽", "-0,10 ₽", "9.6.2030"},
+        {"en_US.UTF-8", "1,234,567.30", "$1,234,567.30", "-$0.10", "6/9/2030", "6/9/2030 6:05:09 PM", "6:05 AM"},
+        {"de_DE.UTF-8", "1.234.567,30", "1.234.567,30 €", "-0,10 €", "9.6.2030", "9.6.2030 18:05:09", "06:05"},
+        {"fr_FR.UTF-8", "1\u202F234\u202F567,30", "1\u202F234\u202F567,30 €", "-0,10 €", "9/6/2030", "9/6/2030 18:05:09",
+         "06:05"},
+        {"ru_RU.UTF-8", "1\u202F234\u202F567,30", "1\u202F234\u202F567,30 ₽", "-0,10 ₽", "9.6.2030", "9.6.2030 18:05:09",
+         "06:05"},
     };
     const TDateTime date = EncodeDate(2030, 6, 9);
     for (const Written& c : cases) {
@@ -98,6 +105,10 @@ TEST(Locale, EachLocaleWritesItsNumbersMoneyAndDatesAndReadsThemBack)
         EXPECT_EQ(DateToStr(date), c.date) << c.locale;
         EXPECT_EQ(StrToDate(c.date), date) << c.locale;
         EXPECT_EQ(StrToDateTime(DateTimeToStr(date + 0.5)), date + 0.5) << c.locale;
+        const TDateTime evening = date + EncodeTime(18, 5, 9, 0);
+        EXPECT_EQ(DateTimeToStr(evening), c.time) << c.locale;
+        EXPECT_EQ(StrToDateTime(c.time), evening) << c.locale;
+        EXPECT_EQ(FormatDateTime("t", EncodeTime(6, 5, 0, 0)), c.shortTime) << c.locale;
     }
 }
 
