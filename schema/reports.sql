@@ -5,8 +5,9 @@
 -- Texts in square brackets in Subtitle, HeaderText and FooterText are filled in: [Field] with
 -- that column's value (of the first row of the report, group or page), [Count] with the number
 -- of detail rows printed; a part in braces is printed only when every field in it has a value.
--- Widths are in points (72 to the inch). A DisplayFormat is a date layout for dates, a number
--- layout for numbers, or "Yes;No" style texts for yes/no columns.
+-- Widths are in points (72 to the inch). A DisplayFormat is a date layout for dates ("ddddd"
+-- is the user's short date, in the order the user reads dates), a number layout for numbers,
+-- or "Yes;No" style texts for yes/no columns.
 
 CREATE TABLE ReportDefinitions (
   ReportName   TEXT COLLATE NOCASE PRIMARY KEY,
@@ -291,7 +292,7 @@ INSERT INTO ReportColumns (ReportName, Band, ColumnOrder, FieldName, Caption, Wi
 ('SessionAttendeeList', 'Detail', 1, 'LastName', 'Last Name', 120, 'Left', '', 0),
 ('SessionAttendeeList', 'Detail', 2, 'FirstName', 'First Name', 100, 'Left', '', 0),
 ('SessionAttendeeList', 'Detail', 3, 'SessionType', 'Type', 40, 'Left', '', 0),
-('SessionAttendeeList', 'Detail', 4, 'DOB', 'Date of Birth', 70, 'Left', 'mm/dd/yyyy', 0),
+('SessionAttendeeList', 'Detail', 4, 'DOB', 'Date of Birth', 70, 'Left', 'ddddd', 0),
 ('SessionAttendeeList', 'Detail', 5, 'Grade', 'Grade', 40, 'Right', '', 0),
 ('SessionAttendeeList', 'Detail', 6, 'City', 'City', 80, 'Left', '', 0),
 ('SessionAttendeeList', 'Detail', 7, 'Phone', 'Phone', 90, 'Left', '', 0),
@@ -304,7 +305,7 @@ INSERT INTO ReportColumns (ReportName, Band, ColumnOrder, FieldName, Caption, Wi
 ('Attendees', 'Detail', 6, 'State', 'State', 34, 'Left', '', 0),
 ('Attendees', 'Detail', 7, 'ZipCode', 'Zip', 60, 'Left', '', 0),
 ('Attendees', 'Detail', 8, 'Phone', 'Phone', 90, 'Left', '', 0),
-('Attendees', 'Detail', 9, 'DOB', 'Date of Birth', 70, 'Left', 'mm/dd/yyyy', 0),
+('Attendees', 'Detail', 9, 'DOB', 'Date of Birth', 70, 'Left', 'ddddd', 0),
 
 ('Chaperones', 'Detail', 1, 'LastName', 'Last Name', 100, 'Left', '', 0),
 ('Chaperones', 'Detail', 2, 'FirstName', 'First Name', 80, 'Left', '', 0),
@@ -315,7 +316,7 @@ INSERT INTO ReportColumns (ReportName, Band, ColumnOrder, FieldName, Caption, Wi
 ('Chaperones', 'Detail', 7, 'Phone', 'Phone', 82, 'Left', '', 0),
 ('Chaperones', 'Detail', 8, 'EmailAddress', 'E-mail', 184, 'Left', '', 0),
 
-('SessionLedgerReport', 'Detail', 1, 'DatePaid', 'Date', 70, 'Left', 'mm/dd/yyyy', 0),
+('SessionLedgerReport', 'Detail', 1, 'DatePaid', 'Date', 70, 'Left', 'ddddd', 0),
 ('SessionLedgerReport', 'Detail', 2, 'CheckNo', 'Check / Entry', 110, 'Left', '', 0),
 ('SessionLedgerReport', 'Detail', 3, 'Charges', 'Charges', 90, 'Right', '$,0.00', -1),
 ('SessionLedgerReport', 'Detail', 4, 'Credits', 'Credits', 90, 'Right', '$,0.00', -1),
@@ -328,7 +329,7 @@ INSERT INTO ReportColumns (ReportName, Band, ColumnOrder, FieldName, Caption, Wi
 ('ARReport', 'Detail', 5, 'Payments', 'Payments', 82, 'Right', '$,0.00', -1),
 ('ARReport', 'Detail', 6, 'Balance', 'Balance', 82, 'Right', '$,0.00', -1),
 
-('SessionAPLedgerReport', 'Detail', 1, 'DatePaid', 'Date', 70, 'Left', 'mm/dd/yyyy', 0),
+('SessionAPLedgerReport', 'Detail', 1, 'DatePaid', 'Date', 70, 'Left', 'ddddd', 0),
 ('SessionAPLedgerReport', 'Detail', 2, 'CheckNo', 'Check / Entry', 110, 'Left', '', 0),
 ('SessionAPLedgerReport', 'Detail', 3, 'Invoiced', 'Invoiced', 90, 'Right', '$,0.00', -1),
 ('SessionAPLedgerReport', 'Detail', 4, 'Credits', 'Credits', 90, 'Right', '$,0.00', -1),
@@ -375,7 +376,7 @@ INSERT INTO ReportColumns (ReportName, Band, ColumnOrder, FieldName, Caption, Wi
 ('AttendeesInfo', 'Card', 9, 'ZipCode', 'Zip Code', 0, 'Left', '', 0),
 ('AttendeesInfo', 'Card', 10, 'Phone', 'Phone', 0, 'Left', '', 0),
 ('AttendeesInfo', 'Card', 11, 'EmailAddress', 'E-mail', 0, 'Left', '', 0),
-('AttendeesInfo', 'Card', 12, 'DOB', 'Date Of Birth', 0, 'Left', 'mm/dd/yyyy', 0),
+('AttendeesInfo', 'Card', 12, 'DOB', 'Date Of Birth', 0, 'Left', 'ddddd', 0),
 ('AttendeesInfo', 'Card', 13, 'School', 'School', 0, 'Left', '', 0),
 ('AttendeesInfo', 'Card', 14, 'Grade', 'Grade', 0, 'Left', '', 0),
 ('AttendeesInfo', 'Card', 15, 'Height', 'Height', 0, 'Left', '', 0),
@@ -402,10 +403,10 @@ INSERT INTO ReportColumns (ReportName, Band, ColumnOrder, FieldName, Caption, Wi
 ('AttendeesInfo', 'Card', 36, 'InsurancePolicyNumber', 'Policy Number', 0, 'Left', '', 0),
 ('AttendeesInfo', 'Card', 37, '', 'Releases', 0, 'Left', '', 0),
 ('AttendeesInfo', 'Card', 38, 'ParentalReleaseOnFile', 'Parental Release on File', 0, 'Left', 'Yes;No', 0),
-('AttendeesInfo', 'Card', 39, 'DateOfParentalRelease', 'Date of Parental Release', 0, 'Left', 'mm/dd/yyyy', 0),
+('AttendeesInfo', 'Card', 39, 'DateOfParentalRelease', 'Date of Parental Release', 0, 'Left', 'ddddd', 0),
 ('AttendeesInfo', 'Card', 40, 'ParentalReleaseByWhom', 'Parental Release By', 0, 'Left', '', 0),
 ('AttendeesInfo', 'Card', 41, 'DoctorReleaseOnFile', 'Doctor''s Release on File', 0, 'Left', 'Yes;No', 0),
-('AttendeesInfo', 'Card', 42, 'DateOfDoctorRelease', 'Date of Doctor''s Release', 0, 'Left', 'mm/dd/yyyy', 0),
+('AttendeesInfo', 'Card', 42, 'DateOfDoctorRelease', 'Date of Doctor''s Release', 0, 'Left', 'ddddd', 0),
 ('AttendeesInfo', 'Card', 43, 'DoctorReleaseByWhom', 'Doctor''s Release By', 0, 'Left', '', 0),
 ('AttendeesInfo', 'Card', 44, 'Comments', 'Comments', 0, 'Left', '', 0),
 ('AttendeesInfo', 'Card', 45, '', 'Medical', 0, 'Left', '', 0),
@@ -427,7 +428,7 @@ INSERT INTO ReportColumns (ReportName, Band, ColumnOrder, FieldName, Caption, Wi
 ('AttendeesInfo', 'Detail', 61, 'LineDescription', 'Description', 150, 'Left', '', 0),
 ('AttendeesInfo', 'Detail', 62, 'LineType', 'Type', 40, 'Left', '', 0),
 ('AttendeesInfo', 'Detail', 63, 'LineEntry', 'Entry', 100, 'Left', '', 0),
-('AttendeesInfo', 'Detail', 64, 'LineDate', 'Date', 70, 'Left', 'mm/dd/yyyy', 0),
+('AttendeesInfo', 'Detail', 64, 'LineDate', 'Date', 70, 'Left', 'ddddd', 0),
 ('AttendeesInfo', 'Detail', 65, 'LineAmount', 'Amount', 65, 'Right', '$,0.00', -1),
 ('AttendeesInfo', 'Detail', 66, 'LineBalance', 'Balance Due', 65, 'Right', '$,0.00', -1);
 

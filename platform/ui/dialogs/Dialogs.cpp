@@ -95,15 +95,20 @@ int RealMessageBox(const String& text, const String& caption, TMsgDlgType type, 
     return buttons.empty() ? mrOk : buttons.front();
 }
 
-// "Text files (*.txt)|*.txt|All|*.*" becomes Qt's "Text files (*.txt);;All (*.*)".
+// "Text files|*.txt|All (*.*)|*.*" becomes Qt's "Text files (*.txt);;All (*.*)": Qt reads the
+// patterns from the parentheses at the end, so a description that already shows its patterns
+// there has them written once, parted by blanks.
 QString QtFilter(const String& filter)
 {
     QStringList parts = vt::ToQString(filter).split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
+        QString patterns = "(" + parts[i + 1] + ")";
         patterns.replace(';', ' ');
-        out << parts[i] + " (" + patterns + ")";
+        QString description = parts[i];
+        if (QString(description).replace(';', ' ').endsWith(patterns))
+            description.chop(patterns.size());
+        out << description.trimmed() + " " + patterns;
     }
     return out.join(";;");
 }

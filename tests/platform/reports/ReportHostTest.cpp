@@ -17,6 +17,8 @@
 #include "reports/BandRenderer.h"
 #include "rtl/FileNames.h"
 #include "rtl/Format.h"
+#include "rtl/Locale.h"
+#include "rtl/DateTime.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportDocument.h"
 #include "tests/fixtures/PdfText.h"
@@ -59,7 +61,7 @@ TEST_F(ReportHostTest, EveryReportShowsItsOwnRowsOnly) {
       {"RoomListByRoom", "AttendeeSession.SessionID = #", {"room 101: 4 places, 3 free", "room 102: 2 places, 2 free", "Smith"}, {"Jones", "201"}},
       {"CheckInList", "AttendeeSession.SessionID = #", {"Check-In List", "Smith", "On file", "Missing", "$0.00", "2 attendees"}, {"Jones"}},
       {"CheckInListByType", "AttendeeSession.SessionID = #", {"Type R: Resident", "Type D: Day", "1 of type R", "1 of type D"}, {"Jones"}},
-      {"SessionAttendeeList", "AttendeeSession.SessionID = #", {"Attendee List", "Smith", "O'Neil", "04/01/2015", "2 attendees"}, {"Jones"}},
+      {"SessionAttendeeList", "AttendeeSession.SessionID = #", {"Attendee List", "Smith", "O'Neil", "4/1/2015", "2 attendees"}, {"Jones"}},
       {"Attendees", "", {"Complete Attendee List", "Smith", "O'Neil", "Jones", "Díaz", "6 attendees"}, {}},
       {"Chaperones", "", {"Complete Chaperone List", "Carter", "Dell", "2 chaperones"}, {}},
       {"SessionLedgerReport", "SessionID = #", {"Accounts Receivable Ledger", "Smith, Ann", "1001", "$450.00", "Balance of O'Neil, Bob"}, {"Jones", "2002"}},
@@ -78,6 +80,21 @@ TEST_F(ReportHostTest, EveryReportShowsItsOwnRowsOnly) {
     for (const char* shown : c.shown) EXPECT_NE(text.find(shown), String::npos) << c.report << " lacks " << shown << "\n" << text;
     for (const char* hidden : c.notShown) EXPECT_EQ(text.find(hidden), String::npos) << c.report << " shows " << hidden;
   }
+}
+
+// A day-first user reads every printed date day first, in the user's own separators.
+TEST_F(ReportHostTest, DatesArePrintedInTheOrderTheUserReadsThem) {
+  const FormatSettings saved = Locale();
+  Locale().ShortDateFormat = "d/M/yyyy";
+  Locale().DateSeparator = ".";
+  const String list = Print("SessionAttendeeList", "AttendeeSession.SessionID = " + Week1());
+  const String details = Print("AttendeesInfo", "CamperID = " + IntToStr(data.smith));
+  const String today = DateToStr(Date());
+  Locale() = saved;
+  EXPECT_NE(LineWith(list, "Smith").find("1.4.2015"), String::npos) << list;
+  EXPECT_NE(LineWith(details, "Date Of Birth").find("1.4.2015"), String::npos) << details;
+  EXPECT_NE(LineWith(details, "Enrolled").find("2.6.2030"), String::npos) << details;
+  EXPECT_NE(details.find("Printed " + today), String::npos) << details;
 }
 
 std::vector<String> Pages(const String& text) {
@@ -166,8 +183,9 @@ TEST_F(ReportHostTest, ReceivableAndPayableAgreeWithPersonTotalsAndLedgersToTheC
       ASSERT_EQ(total.size(), 4u) << session;
       EXPECT_EQ(total[3], cents(String("SELECT SUM(AmountPaid) FROM ") + side.table + " WHERE SessionID = " +
                                 IntToStr(session)));
-      if (session != data.deletedWeek)
+      if (session != data.deletedWeek) {
         EXPECT_EQ(Cents(LineWith(Print(side.ledger, "SessionID = " + IntToStr(session)), "Session totals")), total);
+      }
     }
     EXPECT_NE(summary.find("Session " + IntToStr(data.deletedWeek) + ": (deleted session)"), String::npos);
     const std::vector<long long> grand = Cents(LineWith(summary, "All sessions"));
@@ -206,7 +224,9 @@ TEST_F(ReportHostTest, AmountsWiderThanTheirColumnsArePrintedWholeOnOneLine) {
     std::istringstream words(text);
     for (String word; words >> word;) {
       const bool money = word.find('$') != String::npos || (word.find(',') != String::npos && word.find('.') != String::npos);
-      if (money) EXPECT_TRUE(std::regex_match(word, amount)) << c.report << ": broken amount \"" << word << "\"\n" << text;
+      if (money) {
+        EXPECT_TRUE(std::regex_match(word, amount)) << c.report << ": broken amount \"" << word << "\"\n" << text;
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "ui/controls/StdCtrls.h"
 #include "ui/dialogs/DialogResponder.h"
 #include "ui/forms/Forms.h"
+#include "tests/components/ModalDialog.h"
 #include "ui/testing/UiTesting.h"
 
 namespace {
@@ -408,6 +410,23 @@ TEST(DialogResponderTest, FileDialogsTakeThePathAndCancelAnswers)
     EXPECT_EQ(open.FileName(), "/data/camp.mdb");
     EXPECT_EQ(responder.Last().Kind, "Open");
     EXPECT_EQ(responder.Last().Text, "Access Database|*.mdb");
+}
+
+// The file types as the dialog offers them: each description once with its patterns, also when
+// the description already shows them.
+TEST(FileDialogTest, OffersEachFileTypeWithItsPatternsOnce)
+{
+    vt::EnsureTestApplication();
+    TOpenDialog open(nullptr);
+    open.SetFilter("PDF files (*.pdf)|*.pdf|Pictures (*.gif;*.bmp)|*.gif;*.bmp|Camps|*.mdb;*.db|All|*.*");
+    QStringList offered;
+    vt::testing::ModalDialogDriver driver([&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) offered = files->nameFilters();
+        dialog->reject();
+    });
+    EXPECT_FALSE(open.Execute());
+    ASSERT_TRUE(driver.Ran());
+    EXPECT_EQ(offered, QStringList({"PDF files (*.pdf)", "Pictures (*.gif *.bmp)", "Camps (*.mdb *.db)", "All (*.*)"}));
 }
 
 }  // namespace
