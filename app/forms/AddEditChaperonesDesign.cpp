@@ -116,6 +116,7 @@ void TAddEditChaperonesForm::CreateDesign() {
   DBEdit9 = d.Edit("DBEdit9", TabSheet1, 338, 224, 190, "SchoolJob");
   Label16 = d.Caption("Label16", TabSheet1, 238, 176, "Salary");
   VtDBCalcEdit4 = d.Amount("VtDBCalcEdit4", TabSheet1, 238, 176, "SalaryPerSession", "$,0.00");
+  VtDBCalcEdit4->SetDecimalPlaces(2);  // the cents it shows: a salary is invoiced as seen
 
   const std::initializer_list<vt::ColumnDesign> sessionColumns = {
       {"SessionID", "ID"}, {"BeginDate", "Begin Date"}, {"BeginTime", "Begin Time"},

@@ -310,13 +310,18 @@ void TCustomNumEdit::ExitEdit(TMessage& Message)
   TCustomComboEdit::WndProc(Message);
 }
 
-// A paste that leaves no number is undone, with a beep.
+// A paste that leaves no number is undone, with a beep; one with more decimals than the edit
+// takes is rounded to them, as typing cannot exceed them either.
 void TCustomNumEdit::PasteText(TMessage& Message)
 {
   const String old = Text();
   TCustomComboEdit::WndProc(Message);
   try {
     UpdateData();
+    if (vt::HasMoreDecimals(Text(), FDecimalPlaces)) {
+      DataChanged();
+      UpdateData();
+    }
   } catch (const Exception&) {
     TCustomComboEdit::SetText(old);
     SelectAll();

@@ -136,11 +136,16 @@ String TextAfterKey(const String& Text, int SelStart, int SelLength, char Key)
   return S;
 }
 
+bool HasMoreDecimals(const String& Text, unsigned DecimalPlaces)
+{
+  return FractionDigits(TextToValText(Text)) > DecimalPlaces;
+}
+
 bool IsValidNumText(const String& Text, unsigned DecimalPlaces, const NumRange& Range)
 {
-  String S = TextToValText(Text);
-  if (FractionDigits(S) > DecimalPlaces)
+  if (HasMoreDecimals(Text, DecimalPlaces))
     return false;
+  String S = TextToValText(Text);
   long double value = 0;
   if (S.size() > 63 || !OnlyNumberChars(ReplaceAll(S, DecimalSep(), "")) || !TryStrToFloat(S, value))
     return false;

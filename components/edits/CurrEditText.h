@@ -44,6 +44,9 @@ long double CheckValue(long double NewValue, const NumRange& Range, unsigned Dec
 // The edit text after Key replaces the selection (SelStart counts from 0).
 String TextAfterKey(const String& Text, int SelStart, int SelLength, char Key);
 
+// Whether the number Text has more fraction digits than DecimalPlaces.
+bool HasMoreDecimals(const String& Text, unsigned DecimalPlaces);
+
 // Whether Text (the edit text as it would be after a key) is an acceptable entry: a number
 // with at most DecimalPlaces fraction digits, and not negative under a non-negative range.
 bool IsValidNumText(const String& Text, unsigned DecimalPlaces, const NumRange& Range);

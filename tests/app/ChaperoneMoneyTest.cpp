@@ -4,10 +4,13 @@
 #include <map>
 #include <random>
 
+#include "components/edits/VtDBCtrl.h"
 #include "db/Fields.h"
 #include "rtl/FloatFormat.h"
 #include "tests/app/ChaperoneEditorFixture.h"
+#include "ui/dbcontrols/DBCtrls.h"
 #include "ui/grids/DBGrids.h"
+#include "ui/kernel/Clipboard.h"
 
 namespace {
 
@@ -187,6 +190,36 @@ TEST_F(ChaperoneMoneyTest, RemoveCreditsTheEnrolmentsOwnFeeAfterTheSalaryChanged
     SignUp(e, week1);
     Enrolment(week1, 350, 0, 350, "sign up at the new salary");
     ExpectLayersAgree(e, "sign up at the new salary");
+  });
+}
+
+// The Salary shows cents: what is typed or pasted with more decimals is the salary as shown, so
+// the invoice is what the user saw and can be paid by hand to the last cent.
+TEST_F(ChaperoneMoneyTest, ASalaryTypedOrPastedWithMoreThanCentsIsInvoicedAsShown) {
+  RunEditor(coach, [&](TAddEditChaperonesForm* e) {
+    TVtDBCalcEdit* salary = e->VtDBCalcEdit4;
+    const auto enter = [&](const std::function<void()>& input) {
+      Show(e, e->TabSheet1);
+      salary->SetFocus();
+      salary->SelectAll();
+      input();
+      e->DBEdit1->SetFocus();
+      vt::ProcessEventsUntilIdle();
+    };
+    enter([&] { vt::TypeText(salary, "19.995"); });
+    EXPECT_EQ(salary->GetDisplayText(), "$19.99") << "a third decimal is not typed";
+    SignUp(e, week1);
+    Enrolment(week1, 19.99, 0, 19.99, "typed");
+
+    enter([&] {
+      Clipboard()->SetAsText("74.305");
+      salary->PasteFromClipboard();
+    });
+    EXPECT_EQ(salary->GetDisplayText(), "$74.31");
+    SignUp(e, week2);
+    Enrolment(week2, 74.31, 0, 74.31, "pasted");
+    AddToPayList(e, week2, 74.31);
+    ExpectLayersAgree(e, "the shown fee paid by hand");
   });
 }
 
