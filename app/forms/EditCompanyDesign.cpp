@@ -262,6 +262,7 @@ void TEditCompanyForm::CreateDesign() {
   VtDBCalcEdit6 = c.Hidden(c.DBNumber("VtDBCalcEdit6", TabSheet5, 232, 256, types, "PerRoomMaximum"));
   VtDBCalcEdit8 = c.Hidden(c.DBNumber("VtDBCalcEdit8", TabSheet5, 328, 256, types, "TotalCosts", "$,0.00"));
   VtDBCalcEdit9 = c.Hidden(c.DBNumber("VtDBCalcEdit9", TabSheet5, 424, 256, types, "DepositAmount", "$,0.00"));
+  for (TVtDBCalcEdit* price : {VtDBCalcEdit8, VtDBCalcEdit9}) price->SetDecimalPlaces(2);  // the cents they show
   for (TControl* perRoom : {static_cast<TControl*>(VtCalcEdit6), static_cast<TControl*>(VtDBCalcEdit6)}) {
     perRoom->SetHint("If you set this to zero, this\ntype does not allow rooms.");
     perRoom->SetShowHint(true);

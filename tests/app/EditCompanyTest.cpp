@@ -30,6 +30,7 @@
 #include "ui/dbcontrols/DBCtrls.h"
 #include "ui/dialogs/DialogResponder.h"
 #include "ui/grids/DBGrids.h"
+#include "ui/kernel/Clipboard.h"
 
 namespace {
 
@@ -337,6 +338,29 @@ TEST_F(EditCompanyTest, ASessionTypeWithABlankLetterIsMissingAndTheCostsKeepThei
     f->BitBtn8->Click();
     EXPECT_EQ(f->VtCalcEdit7->Value(), 120);
     EXPECT_EQ(f->VtCalcEdit6->Value(), 0);
+    f->BitBtn4->Click();
+  });
+}
+
+// A default price shows cents and keeps them: a third decimal is not typed and a pasted one is
+// rounded, so a session seeded with it charges what the user saw.
+TEST_F(EditCompanyTest, ADefaultSessionTypesCostsKeepTheCentsTheyShow) {
+  StartWithCompany();
+  EditCompany([&] {
+    TEditCompanyForm* f = EditCompanyForm;
+    ShowPage(f->TabSheet5);
+    ASSERT_TRUE(SQLDataModule->tSessionTypes->Locate("Type", Variant("R"), {}));
+    f->BitBtn17->Click();
+    f->VtDBCalcEdit8->SetFocus();
+    f->VtDBCalcEdit8->SelectAll();
+    vt::TypeText(f->VtDBCalcEdit8, "19.995");
+    f->VtDBCalcEdit9->SetFocus();
+    f->VtDBCalcEdit9->SelectAll();
+    Clipboard()->SetAsText("74.305");
+    f->VtDBCalcEdit9->PasteFromClipboard();
+    f->BitBtn13->Click();
+    EXPECT_EQ(camp.Value("SELECT TotalCosts FROM SessionType WHERE Type = 'R'").AsDouble(), 19.99);
+    EXPECT_EQ(camp.Value("SELECT DepositAmount FROM SessionType WHERE Type = 'R'").AsDouble(), 74.31);
     f->BitBtn4->Click();
   });
 }
