@@ -39,8 +39,8 @@ String EnrolmentSql(const String& sessionId, const String& camperId) {
 // read as a number.
 bool RequestedCamper(const String& item, int& camperId) {
   if (item.empty()) return false;
-  const int bar = Pos("|", item);
-  return TryStrToInt(Copy(item, bar + 1, 999), camperId);
+  const size_t bar = item.rfind('|');  // a name may hold a bar too
+  return TryStrToInt(bar == String::npos ? item : item.substr(bar + 1, 999), camperId);
 }
 
 // A ledger row: positive for a charge, negative for a credit or a payment. The append needs

@@ -211,7 +211,8 @@ TEST_F(AttendeeMoney, RequestTextsBecomeCamperIdsOrAreDropped) {
     const char* roommate;
     const char* teammate;
     Variant roommateId, teammateId;
-  } cases[] = {{week2, "Jones Bob |7", "x |12abc", Variant(7), Variant::Null()}};
+  } cases[] = {{week2, "Jones Bob |7", "x |12abc", Variant(7), Variant::Null()},
+               {week1, "Pipe|Smith Ann |8", "O'Neil Zoë |9", Variant(8), Variant(9)}};  // a bar in a name
   for (const auto& c : cases) {
     ChooseSession(c.session);
     editor->ComboBox4->Items()->Add(c.roommate);
