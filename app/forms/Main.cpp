@@ -5,6 +5,7 @@
 // source, so the session pages never list another session's rows.
 #include "app/forms/Main.h"
 
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -36,13 +37,42 @@ using vt::SetLinesAndOpen;
 
 namespace {
 
-// A detail table of the session and the query of its first row's members: the members follow
-// the first row when there is one, and show nothing otherwise.
-void FollowFirstRow(TDataSet* table, bool fetchAll, TADOQuery* members, const String& sessionLine,
-                    const String& keyLine, const char* key) {
-  Reopen(table, fetchAll);
-  vt::ShowMembersOf(table, members, sessionLine, keyLine, key);
-  if (fetchAll) FetchAll(members);
+// A detail table of the session pages (rooms, chaperone rooms, teams) and the query that lists
+// the people of its selected row.
+struct MemberList {
+  TDataSet* table;
+  TADOQuery* members;
+  const char* sessionLine;
+  const char* keyLine;
+  const char* key;
+};
+
+std::array<MemberList, 3> MemberLists(TSQLDataModule* data) {
+  return {{{data->tRooms, data->qAttendeesAlreadyInRooms, "AND  AttendeeSession.SessionID = ",
+            "WHERE AttendeeSession.RoomID = ", "RoomID"},
+           {data->tCRooms, data->qChaperonesAlreadyInRooms, "AND  ChaperoneSession.SessionID = ",
+            "WHERE ChaperoneSession.RoomID = ", "RoomID"},
+           {data->tTeams, data->qAttendeesAlreadyInTeams, "AND  AttendeeSession.SessionID = ",
+            "WHERE AttendeeSession.TeamID = ", "TeamID"}}};
+}
+
+void ShowMembers(const MemberList& list) {
+  vt::ShowMembersOf(list.table, list.members, list.sessionLine, list.keyLine, list.key);
+}
+
+// The members follow the first row when there is one, and show nothing otherwise.
+void FollowFirstRow(const MemberList& list, bool fetchAll) {
+  Reopen(list.table, fetchAll);
+  ShowMembers(list);
+  if (fetchAll) FetchAll(list.members);
+}
+
+// Whether the members list already shows the selected row of the current session.
+bool ShowsSelectedRow(const MemberList& list) {
+  TStrings* lines = list.members->SQL();
+  return list.members->Active() && !list.table->IsEmpty() &&
+         lines->Strings(3) == list.sessionLine + CurrentSessionId() &&
+         lines->Strings(2) == list.keyLine + KeyText(list.table, list.key);
 }
 
 void SetCaptions(std::initializer_list<TControl*> controls, const String& caption) {
@@ -313,13 +343,11 @@ void TMainForm::ApplyCurrentSession(SessionSwitch how) {
   if (activation)
     for (TDataSet* query : {data->qAttendeesInRooms, data->qChaperonesInRooms, data->qAttendeesInTeams})
       FetchAll(query);
-  FollowFirstRow(data->tRooms, activation, data->qAttendeesAlreadyInRooms,
-                 "AND  AttendeeSession.SessionID = ", "WHERE AttendeeSession.RoomID = ", "RoomID");
-  FollowFirstRow(data->tCRooms, activation, data->qChaperonesAlreadyInRooms,
-                 "AND  ChaperoneSession.SessionID = ", "WHERE ChaperoneSession.RoomID = ", "RoomID");
-  if (how != SessionSwitch::SessionCombo) Reopen(data->tLeagues, activation);
-  FollowFirstRow(data->tTeams, activation, data->qAttendeesAlreadyInTeams,
-                 "AND  AttendeeSession.SessionID = ", "WHERE AttendeeSession.TeamID = ", "TeamID");
+  {
+    const HeldMoves held(heldSessionMoves_);
+    for (const MemberList& list : MemberLists(data)) FollowFirstRow(list, activation);
+    if (how != SessionSwitch::SessionCombo) Reopen(data->tLeagues, activation);
+  }
 
   TADOQuery* chaperones = data->qMisc4;
   SetLinesAndOpen(chaperones, {{2, "WHERE ChaperoneSession.SessionID = " + sid}});
@@ -332,6 +360,23 @@ void TMainForm::ApplyCurrentSession(SessionSwitch how) {
     ComboBox5->Items()->Add(name);
   }
   chaperones->Close();
+}
+
+// A move of the selected room or team (a click, a key, a reopen) shows its people, unless the
+// session pages are about to follow the session or a row is being edited.
+void TMainForm::SelectedRowMoved(int list) {
+  TSQLDataModule* data = SQLDataModule;
+  if (heldSessionMoves_ > 0 || listedSession_ <= kNoSession || data->qSessions->State() != dsBrowse) return;
+  const MemberList moved = MemberLists(data)[list];
+  if (!moved.table->Active() || moved.table->State() != dsBrowse || ShowsSelectedRow(moved)) return;
+  ShowMembers(moved);
+}
+
+void TMainForm::FollowSelectedRows(TSQLDataModule* data) {
+  for (TDataSource* source : {data->dstRooms, data->dstCRooms, data->dsTeams}) {
+    const int list = static_cast<int>(selectionMoves_.size());
+    selectionMoves_.push_back(std::make_unique<vt::CurrentRowLink>(source, [this, list] { SelectedRowMoved(list); }));
+  }
 }
 
 // No current session: the session pages list nobody, rather than the last session's people.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "app/forms/CurrentRowLink.h"
 #include "ui/forms/Forms.h"
@@ -308,6 +309,10 @@ private:
   // changes); the pages follow when the session differs from the one they list.
   void CurrentSessionMoved();
   void ApplyCurrentSession(SessionSwitch how);
+  // The occupants of the selected room (attendee or chaperone) and the members of the selected
+  // team follow every move of that row; list 0, 1, 2 in this order.
+  void FollowSelectedRows(TSQLDataModule* data);
+  void SelectedRowMoved(int list);
   void CloseSessionLists();
   void SwitchToSessionOf(TComboBox* combo);
   // Line 3 of the unassigned list of the team page: the session and the chosen type.
@@ -331,6 +336,7 @@ private:
   void RunSessionReport(const String& reportName, const String& wherePrefix);
 
   std::unique_ptr<vt::CurrentRowLink> sessionMoves_;
+  std::vector<std::unique_ptr<vt::CurrentRowLink>> selectionMoves_;
   int listedSession_ = kNothingListed;
   // While held (an activation or a combo moving qSessions more than once), moves wait for the
   // trigger to apply the session once.
