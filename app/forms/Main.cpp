@@ -150,10 +150,15 @@ void TMainForm::ShowAttendeeSessions() {
 }
 
 // Every session, active or not, by its number, in each page's "Change to Session:" combo.
+// The "Change to Session:" combos of the leagues, rooms, teams, reports and chaperone rooms pages.
+std::array<TComboBox*, 5> TMainForm::SessionCombos() const {
+  return {ComboBox6, ComboBox9, ComboBox10, ComboBox12, ComboBox13};
+}
+
 void TMainForm::FillSessionCombos() {
   TADOQuery* misc = SQLDataModule->qMisc;
   SetLinesAndOpen(misc, {{0, "Select * From Sessions"}});
-  const std::initializer_list<TComboBox*> combos = {ComboBox6, ComboBox9, ComboBox10, ComboBox12, ComboBox13};
+  const std::array<TComboBox*, 5> combos = SessionCombos();
   // Each combo takes its new list at once, not item by item.
   for (TComboBox* combo : combos) {
     combo->Items()->BeginUpdate();
@@ -360,6 +365,15 @@ void TMainForm::ApplyCurrentSession(SessionSwitch how) {
     ComboBox5->Items()->Add(name);
   }
   chaperones->Close();
+  ClearOtherSessionPicks();
+}
+
+// A page's session combo shows the session the pages list or nothing, never a session picked
+// before the current one moved by another route.
+void TMainForm::ClearOtherSessionPicks() {
+  const String listed = IntToStr(listedSession_);
+  for (TComboBox* combo : SessionCombos())
+    if (combo->ItemIndex() >= 0 && combo->Items()->Strings(combo->ItemIndex()) != listed) combo->SetItemIndex(-1);
 }
 
 // A move of the selected room or team (a click, a key, a reopen) shows its people, unless the
@@ -389,6 +403,7 @@ void TMainForm::CloseSessionLists() {
   ComboBox8->Items()->Clear();
   ComboBox5->Items()->Clear();
   listedSession_ = kNoSession;
+  ClearOtherSessionPicks();
 }
 
 // A session picked in a page's combo: every session is listed ("All", and no search of the

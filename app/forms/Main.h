@@ -2,6 +2,7 @@
 // the grids over the data module's sources, and the refresh that follows the current session.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -314,10 +315,12 @@ private:
   void FollowSelectedRows(TSQLDataModule* data);
   void SelectedRowMoved(int list);
   void CloseSessionLists();
+  void ClearOtherSessionPicks();
   void SwitchToSessionOf(TComboBox* combo);
   // Line 3 of the unassigned list of the team page: the session and the chosen type.
   String TeamTypeLine() const;
   void ShowAttendeeSessions();
+  std::array<TComboBox*, 5> SessionCombos() const;
   void FillSessionCombos();
   void FillTeamSize();
   void FillTeamTypes();
