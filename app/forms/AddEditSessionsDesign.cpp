@@ -51,9 +51,10 @@ TVtCalcEdit* Amount(vt::FormDesigner& d, const char* name, TWinControl* page, in
   return d.Make<TVtCalcEdit>(name, page, left + 128, top, 90, 21);
 }
 
+// Narrower than their titles, so that all four fit each of the two lists side by side.
 const std::initializer_list<vt::ColumnDesign> kRoomColumns = {
-    {"HotelName", "Hotel Name"}, {"RoomNumber", "Room Number"}, {"NumberInRoom", "Number In Room"},
-    {"NumberAvailable", "Number Available"}};
+    {"HotelName", "Hotel Name", 90}, {"RoomNumber", "Room Number", 60}, {"NumberInRoom", "Number In Room", 60},
+    {"NumberAvailable", "Number Available", 60}};
 
 // A titled list of the session's rooms with its delete button.
 TDBGrid* RoomList(vt::FormDesigner& d, TPanel*& title, const char* panelName, const char* caption,

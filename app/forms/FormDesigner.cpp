@@ -57,7 +57,7 @@ TDBGrid* FormDesigner::Grid(const char* name, TWinControl* parent, TAlign align,
     column->SetFieldName(design.field);
     column->Title()->SetCaption(design.title);
     const String shown = *design.title ? design.title : design.field;
-    column->SetWidth(std::max(64, 7 * static_cast<int>(shown.size()) + 20));
+    column->SetWidth(design.width ? design.width : std::max(64, 7 * static_cast<int>(shown.size()) + 20));
   }
   return grid;
 }

@@ -21,6 +21,7 @@ namespace vt {
 struct ColumnDesign {
   const char* field;
   const char* title = "";
+  int width = 0;  // 0: wide enough for the title
 };
 
 class FormDesigner {

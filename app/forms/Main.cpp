@@ -5,6 +5,7 @@
 // source, so the session pages never list another session's rows.
 #include "app/forms/Main.h"
 
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -36,13 +37,42 @@ using vt::SetLinesAndOpen;
 
 namespace {
 
-// A detail table of the session and the query of its first row's members: the members follow
-// the first row when there is one, and show nothing otherwise.
-void FollowFirstRow(TDataSet* table, bool fetchAll, TADOQuery* members, const String& sessionLine,
-                    const String& keyLine, const char* key) {
-  Reopen(table, fetchAll);
-  vt::ShowMembersOf(table, members, sessionLine, keyLine, key);
-  if (fetchAll) FetchAll(members);
+// A detail table of the session pages (rooms, chaperone rooms, teams) and the query that lists
+// the people of its selected row.
+struct MemberList {
+  TDataSet* table;
+  TADOQuery* members;
+  const char* sessionLine;
+  const char* keyLine;
+  const char* key;
+};
+
+std::array<MemberList, 3> MemberLists(TSQLDataModule* data) {
+  return {{{data->tRooms, data->qAttendeesAlreadyInRooms, "AND  AttendeeSession.SessionID = ",
+            "WHERE AttendeeSession.RoomID = ", "RoomID"},
+           {data->tCRooms, data->qChaperonesAlreadyInRooms, "AND  ChaperoneSession.SessionID = ",
+            "WHERE ChaperoneSession.RoomID = ", "RoomID"},
+           {data->tTeams, data->qAttendeesAlreadyInTeams, "AND  AttendeeSession.SessionID = ",
+            "WHERE AttendeeSession.TeamID = ", "TeamID"}}};
+}
+
+void ShowMembers(const MemberList& list) {
+  vt::ShowMembersOf(list.table, list.members, list.sessionLine, list.keyLine, list.key);
+}
+
+// The members follow the first row when there is one, and show nothing otherwise.
+void FollowFirstRow(const MemberList& list, bool fetchAll) {
+  Reopen(list.table, fetchAll);
+  ShowMembers(list);
+  if (fetchAll) FetchAll(list.members);
+}
+
+// Whether the members list already shows the selected row of the current session.
+bool ShowsSelectedRow(const MemberList& list) {
+  TStrings* lines = list.members->SQL();
+  return list.members->Active() && !list.table->IsEmpty() &&
+         lines->Strings(3) == list.sessionLine + CurrentSessionId() &&
+         lines->Strings(2) == list.keyLine + KeyText(list.table, list.key);
 }
 
 void SetCaptions(std::initializer_list<TControl*> controls, const String& caption) {
@@ -120,10 +150,15 @@ void TMainForm::ShowAttendeeSessions() {
 }
 
 // Every session, active or not, by its number, in each page's "Change to Session:" combo.
+// The "Change to Session:" combos of the leagues, rooms, teams, reports and chaperone rooms pages.
+std::array<TComboBox*, 5> TMainForm::SessionCombos() const {
+  return {ComboBox6, ComboBox9, ComboBox10, ComboBox12, ComboBox13};
+}
+
 void TMainForm::FillSessionCombos() {
   TADOQuery* misc = SQLDataModule->qMisc;
   SetLinesAndOpen(misc, {{0, "Select * From Sessions"}});
-  const std::initializer_list<TComboBox*> combos = {ComboBox6, ComboBox9, ComboBox10, ComboBox12, ComboBox13};
+  const std::array<TComboBox*, 5> combos = SessionCombos();
   // Each combo takes its new list at once, not item by item.
   for (TComboBox* combo : combos) {
     combo->Items()->BeginUpdate();
@@ -313,13 +348,11 @@ void TMainForm::ApplyCurrentSession(SessionSwitch how) {
   if (activation)
     for (TDataSet* query : {data->qAttendeesInRooms, data->qChaperonesInRooms, data->qAttendeesInTeams})
       FetchAll(query);
-  FollowFirstRow(data->tRooms, activation, data->qAttendeesAlreadyInRooms,
-                 "AND  AttendeeSession.SessionID = ", "WHERE AttendeeSession.RoomID = ", "RoomID");
-  FollowFirstRow(data->tCRooms, activation, data->qChaperonesAlreadyInRooms,
-                 "AND  ChaperoneSession.SessionID = ", "WHERE ChaperoneSession.RoomID = ", "RoomID");
-  if (how != SessionSwitch::SessionCombo) Reopen(data->tLeagues, activation);
-  FollowFirstRow(data->tTeams, activation, data->qAttendeesAlreadyInTeams,
-                 "AND  AttendeeSession.SessionID = ", "WHERE AttendeeSession.TeamID = ", "TeamID");
+  {
+    const HeldMoves held(heldSessionMoves_);
+    for (const MemberList& list : MemberLists(data)) FollowFirstRow(list, activation);
+    if (how != SessionSwitch::SessionCombo) Reopen(data->tLeagues, activation);
+  }
 
   TADOQuery* chaperones = data->qMisc4;
   SetLinesAndOpen(chaperones, {{2, "WHERE ChaperoneSession.SessionID = " + sid}});
@@ -332,6 +365,32 @@ void TMainForm::ApplyCurrentSession(SessionSwitch how) {
     ComboBox5->Items()->Add(name);
   }
   chaperones->Close();
+  ClearOtherSessionPicks();
+}
+
+// A page's session combo shows the session the pages list or nothing, never a session picked
+// before the current one moved by another route.
+void TMainForm::ClearOtherSessionPicks() {
+  const String listed = IntToStr(listedSession_);
+  for (TComboBox* combo : SessionCombos())
+    if (combo->ItemIndex() >= 0 && combo->Items()->Strings(combo->ItemIndex()) != listed) combo->SetItemIndex(-1);
+}
+
+// A move of the selected room or team (a click, a key, a reopen) shows its people, unless the
+// session pages are about to follow the session or a row is being edited.
+void TMainForm::SelectedRowMoved(int list) {
+  TSQLDataModule* data = SQLDataModule;
+  if (heldSessionMoves_ > 0 || listedSession_ <= kNoSession || data->qSessions->State() != dsBrowse) return;
+  const MemberList moved = MemberLists(data)[list];
+  if (!moved.table->Active() || moved.table->State() != dsBrowse || ShowsSelectedRow(moved)) return;
+  ShowMembers(moved);
+}
+
+void TMainForm::FollowSelectedRows(TSQLDataModule* data) {
+  for (TDataSource* source : {data->dstRooms, data->dstCRooms, data->dsTeams}) {
+    const int list = static_cast<int>(selectionMoves_.size());
+    selectionMoves_.push_back(std::make_unique<vt::CurrentRowLink>(source, [this, list] { SelectedRowMoved(list); }));
+  }
 }
 
 // No current session: the session pages list nobody, rather than the last session's people.
@@ -344,6 +403,7 @@ void TMainForm::CloseSessionLists() {
   ComboBox8->Items()->Clear();
   ComboBox5->Items()->Clear();
   listedSession_ = kNoSession;
+  ClearOtherSessionPicks();
 }
 
 // A session picked in a page's combo: every session is listed ("All", and no search of the

@@ -2,7 +2,9 @@
 // the grids over the data module's sources, and the refresh that follows the current session.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "app/forms/CurrentRowLink.h"
 #include "ui/forms/Forms.h"
@@ -308,11 +310,17 @@ private:
   // changes); the pages follow when the session differs from the one they list.
   void CurrentSessionMoved();
   void ApplyCurrentSession(SessionSwitch how);
+  // The occupants of the selected room (attendee or chaperone) and the members of the selected
+  // team follow every move of that row; list 0, 1, 2 in this order.
+  void FollowSelectedRows(TSQLDataModule* data);
+  void SelectedRowMoved(int list);
   void CloseSessionLists();
+  void ClearOtherSessionPicks();
   void SwitchToSessionOf(TComboBox* combo);
   // Line 3 of the unassigned list of the team page: the session and the chosen type.
   String TeamTypeLine() const;
   void ShowAttendeeSessions();
+  std::array<TComboBox*, 5> SessionCombos() const;
   void FillSessionCombos();
   void FillTeamSize();
   void FillTeamTypes();
@@ -331,6 +339,7 @@ private:
   void RunSessionReport(const String& reportName, const String& wherePrefix);
 
   std::unique_ptr<vt::CurrentRowLink> sessionMoves_;
+  std::vector<std::unique_ptr<vt::CurrentRowLink>> selectionMoves_;
   int listedSession_ = kNothingListed;
   // While held (an activation or a combo moving qSessions more than once), moves wait for the
   // trigger to apply the session once.

@@ -375,4 +375,5 @@ void TMainForm::LinkDataModule(TSQLDataModule* data) {
   DBGrid11->SetDataSource(data->dsAttendeesInTeams);
   DBGrid12->SetDataSource(data->dsAttendeesAlreadyInTeams);
   sessionMoves_ = std::make_unique<vt::CurrentRowLink>(data->dsSessions, [this] { CurrentSessionMoved(); });
+  FollowSelectedRows(data);
 }

@@ -456,6 +456,21 @@ TEST_F(AddEditSessionsTest, CaptionsFromTheNounsAndTheChaperoneRoomGridsWidths) 
   EXPECT_EQ(next.DBGrid1->Columns()->Items(1)->Width(), 140);
 }
 
+// Each room list shows all its columns whole, so a room's places are seen without scrolling
+// sideways (a right-aligned number in a column cut at its right shows nothing).
+TEST_F(AddEditSessionsTest, EachRoomListShowsAllItsColumnsWhole) {
+  camp.AddRoom(week1, "Inn", "101", 4);
+  camp.AddRoom(week1, "Inn", "C1", 2, true);
+  OpenOnWeek1();
+  LeaveDescription();
+  form->PageControl1->SetActivePage(form->TabSheet3);
+  vt::ProcessEventsUntilIdle();
+  for (TDBGrid* grid : {form->DBGrid3, form->DBGrid1}) {
+    ASSERT_EQ(grid->Columns()->Count(), 4);
+    EXPECT_EQ(grid->VisibleColCount(), 4) << grid->Name();
+  }
+}
+
 // What a screen reader says and what the eye sees on the first page: each field is named by the
 // label on its left, and no field runs under a neighbouring label.
 TEST_F(AddEditSessionsTest, TheFirstPageNamesEachFieldByItsOwnLabelAndNothingOverlaps) {

@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include <QApplication>
+#include <QTimer>
+
 #include "app/About.h"
 #include "app/SQLData.h"
 #include "app/Startup.h"
@@ -205,6 +208,33 @@ TEST_F(MainReportsTest, AReportTheHostCannotRunShowsTheMessage) {
   EXPECT_EQ(Click(MainForm->BitBtn36), "");
   ASSERT_EQ(responder.Shown().size(), 1u);
   EXPECT_EQ(responder.Last().Text, kFailure);
+}
+
+// Saving a preview as PDF asks over the preview, not over the main window: the desktop gives the
+// focus back to the dialog's owner, so the preview stays in front instead of falling behind.
+TEST_F(MainReportsTest, ThePreviewsSaveDialogBelongsToThePreview) {
+  StartVantrel();
+  MainForm->Show();
+  vt::ClickControl(MainForm->BitBtn36);
+  const std::vector<vt::ReportPreview*> previews = vt::OpenReportPreviews();
+  ASSERT_EQ(previews.size(), 1u);
+  vt::ReportPreview* preview = previews.front();
+  preview->activateWindow();
+  vt::ProcessEventsUntilIdle();
+  ASSERT_EQ(QApplication::activeWindow(), preview);
+
+  QWidget* owner = nullptr;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      owner = dialog->parentWidget() ? dialog->parentWidget()->window() : dialog;
+      dialog->close();
+    }
+  });
+  poll.start(10);
+  preview->SaveAsPdf();
+  poll.stop();
+  EXPECT_EQ(owner, preview);
 }
 
 }  // namespace

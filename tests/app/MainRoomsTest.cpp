@@ -396,6 +396,43 @@ TEST(MainRooms, TheRoomsGridKeepsItsWidthsAndShowsTheClickedRoomsOccupants) {
   EXPECT_TRUE(MainForm->BitBtn56->Visible());
 }
 
+// The occupants list shows the room selected in the rooms grid however it was selected: the
+// arrow keys too, on both room pages.
+TEST(MainRooms, TheArrowKeysInARoomsGridShowTheSelectedRoomsOccupants) {
+  RoomCamp camp;
+  camp.Room({"S1", 2});
+  camp.Room({"S2", 2});
+  camp.Room({"C1", 2}, true);
+  camp.Room({"C2", 2}, true);
+  camp.Attendee({"Ann", 1990, "S", "", "S1"});
+  camp.Attendee({"Bob", 1991, "S", "", "S2"});
+  camp.Chaperone("Cy", "R", "C1");
+  camp.Chaperone("Dee", "R", "C2");
+  camp.Start();
+  MainForm->Show();
+  const struct {
+    TTabSheet* page;
+    TDBGrid* rooms;
+    TDataSet* occupants;
+    const char* name;
+    const char* first;
+    const char* second;
+  } pages[] = {{MainForm->TabSheet5, MainForm->DBGrid7, SQLDataModule->qAttendeesAlreadyInRooms, "LastName", "Ann", "Bob"},
+               {MainForm->TabSheet14, MainForm->DBGrid14, SQLDataModule->qChaperonesAlreadyInRooms, "FirstName", "Cy",
+                "Dee"}};
+  for (const auto& page : pages) {
+    MainForm->PageControl1->SetActivePage(page.page);
+    page.rooms->SetFocus();
+    vt::ProcessEventsUntilIdle();
+    for (const auto& [key, shown] : {std::pair{VK_DOWN, page.second}, std::pair{VK_UP, page.first}}) {
+      vt::SendKey(page.rooms, key);
+      vt::ProcessEventsUntilIdle();
+      ASSERT_EQ(page.occupants->RecordCount(), 1) << shown;
+      EXPECT_EQ(page.occupants->FieldByName(page.name)->AsString(), shown);
+    }
+  }
+}
+
 TEST(MainRooms, AFailurePartWayLeavesEveryRoomAgreeingWithItsOccupants) {
   RoomCamp camp;
   camp.Room({"S1", 2});

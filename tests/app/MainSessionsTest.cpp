@@ -90,11 +90,15 @@ protected:
     return current->Active() && !current->IsEmpty() ? current->FieldByName("SessionID")->AsInteger() : 0;
   }
 
-  // Every list of the room and team pages shows rows of the current session only, and the team
-  // page's unassigned list only the type its radio group shows.
+  // Every list of the room and team pages shows rows of the current session only, the team
+  // page's unassigned list only the type its radio group shows, and a page's session combo the
+  // current session or nothing.
   void ExpectPagesShowTheCurrentSession(const std::string& after) {
     TSQLDataModule* data = SQLDataModule;
     const int current = CurrentSession();
+    TMainForm* main = MainForm;
+    for (TComboBox* combo : {main->ComboBox6, main->ComboBox9, main->ComboBox10, main->ComboBox12, main->ComboBox13})
+      if (!combo->Text().empty()) EXPECT_EQ(combo->Text(), IntToStr(current)) << combo->Name() << " after " << after;
     for (TDataSet* list : {static_cast<TDataSet*>(data->qAttendeesInRooms), static_cast<TDataSet*>(data->qAttendeesAlreadyInRooms),
                            static_cast<TDataSet*>(data->qChaperonesInRooms), static_cast<TDataSet*>(data->qChaperonesAlreadyInRooms),
                            static_cast<TDataSet*>(data->qAttendeesInTeams), static_cast<TDataSet*>(data->qAttendeesAlreadyInTeams),

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "app/About.h"
@@ -550,7 +551,7 @@ TEST_F(MainTeamsTest, RenameAndChaperoneWriteTheSelectedTeamAndEmptyTextsChangeN
   EXPECT_EQ(camp.Value("SELECT Chaperone FROM Teams WHERE TeamName = 'Night O''Wls'").AsString(), "Coach Carter");
 }
 
-TEST_F(MainTeamsTest, ClickingTheTeamsGridStoresItsWidthsAndShowsTheClickedTeamsMembers) {
+TEST_F(MainTeamsTest, ClickingTheTeamsGridStoresItsWidthsAndAClickOrAKeyShowsTheSelectedTeamsMembers) {
   camp.AddTeam(session, "Juniors", "Hawks");
   const int owls = camp.AddTeam(session, "Juniors", "Owls");
   camp.Execute("UPDATE AttendeeSession SET TeamID = " + IntToStr(owls) + " WHERE CamperID = " + IntToStr(campers["J6"]));
@@ -563,6 +564,15 @@ TEST_F(MainTeamsTest, ClickingTheTeamsGridStoresItsWidthsAndShowsTheClickedTeams
   EXPECT_EQ(SQLDataModule->tTeams->FieldByName("TeamName")->AsString(), "Owls");
   EXPECT_EQ(TIniFile(ProgramIni()).ReadInteger("10", grid->Columns()->Items(0)->FieldName(), 0), 150);
   EXPECT_EQ(Names(SQLDataModule->qAttendeesAlreadyInTeams), std::vector<String>{"J6"});
+
+  grid->SetFocus();
+  for (const auto& [key, team, members] : {std::tuple{VK_UP, "Hawks", std::vector<String>{}},
+                                           std::tuple{VK_DOWN, "Owls", std::vector<String>{"J6"}}}) {
+    vt::SendKey(grid, key);
+    vt::ProcessEventsUntilIdle();
+    EXPECT_EQ(SQLDataModule->tTeams->FieldByName("TeamName")->AsString(), team);
+    EXPECT_EQ(Names(SQLDataModule->qAttendeesAlreadyInTeams), members) << team;
+  }
 }
 
 }  // namespace

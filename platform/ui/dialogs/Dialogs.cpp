@@ -2,6 +2,7 @@
 // installed. Every box goes through vt::ShowMessageBox so that both roads see the same texts.
 #include "ui/dialogs/Dialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -19,8 +20,14 @@
 
 namespace {
 
-// Boxes and dialogs belong to the active form, when there is one.
-QWidget* ActiveFormWidget() { return Screen->ActiveForm() ? Screen->ActiveForm()->Widget() : nullptr; }
+// Boxes and dialogs belong to the window the user works in: the active window, which may be one
+// that is no form (a report preview), else the active form, when there is one.
+QWidget* ActiveFormWidget()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return Screen->ActiveForm() ? Screen->ActiveForm()->Widget() : nullptr;
+}
 
 String CaptionOf(TMsgDlgType type)
 {
