@@ -78,11 +78,23 @@ void TEditCompanyForm::BitBtn18Click(TObject* Sender) {
     ShowError("The database path is too long or contains a \";\". Nothing was changed.");
     return;
   }
+  // The settings file first: one that cannot be written leaves the data source as it was, and a
+  // refused data source gets the settings file's earlier path back.
+  TIniFile settings(ProgramIni());
+  const bool hadPath = settings.ValueExists("System", "FullPath");
+  const String earlierPath = settings.ReadString("System", "FullPath", "");
+  try {
+    settings.WriteString("System", "FullPath", directory + name);
+  } catch (const EIniFileException& e) {
+    ShowError("The database path could not be saved: " + e.Message() + ". Nothing was changed.");
+    return;
+  }
   if (!SQLConfigDataSource(nullptr, ODBC_CONFIG_SYS_DSN, vt::kAccessDriver, attributes.c_str())) {
+    if (hadPath) settings.WriteString("System", "FullPath", earlierPath);
+    else settings.DeleteKey("System", "FullPath");
     ShowError("The data source Vantrel could not be changed. Nothing was changed.");
     return;
   }
-  TIniFile(ProgramIni()).WriteString("System", "FullPath", directory + name);
   Application->MessageBox("Database path has been changed. The program will now close.", "Path Change Complete", MB_OK);
   Application->Terminate();
 }

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "app/DBMaskEdit.h"
@@ -406,6 +408,43 @@ TEST_F(EditCompanyTest, ChangeRefusesWhatIsNotACampDatabaseAndPointsTheSourceAnd
   list.SetRootKey(HKEY_LOCAL_MACHINE);
   ASSERT_TRUE(list.OpenKeyReadOnly("SOFTWARE\\ODBC\\ODBC.INI\\ODBC Data Sources"));
   EXPECT_EQ(list.ReadString("Vantrel"), "Microsoft Access Driver (*.mdb)");
+}
+
+String FileText(const String& path) {
+  std::ifstream file(path, std::ios::binary);
+  return String(std::istreambuf_iterator<char>(file), {});
+}
+
+// The settings file lies on a full disk: Change says why it cannot save the path and changes
+// nothing, neither the settings file nor the data source, and the program goes on.
+TEST_F(EditCompanyTest, ChangeWithASettingsFileThatCannotBeWrittenSaysWhyAndChangesNothing) {
+  vt::test::ScratchMount disk(8 << 20);
+  camp.Connection()->Close();
+  if (!disk.Mounted() || !disk.Cover(camp.Folder())) GTEST_SKIP() << disk.Why();
+  TIniFile(ProgramIni()).WriteString("System", "FullPath", camp.DatabasePath());
+  const String settings = FileText(ProgramIni());
+  StartWithCompany();
+  vt::test::CampFixture other("Other Camp.mdb");
+  vt::SetRegistryFileForTests(other.Folder() + "registry.ini");  // off the full disk
+  disk.LeaveFree(0);
+  vt::DialogResponder responder;
+  responder.Answer(mrOk);
+  EditCompany([&] {
+    TEditCompanyForm* f = EditCompanyForm;
+    f->DBNameEdit->SetText("Other Camp.mdb");
+    f->DirectoryEdit->SetText(other.Folder());
+    f->BitBtn18Click(f->BitBtn18);
+    EXPECT_TRUE(f->Visible()) << "the program goes on";
+    f->BitBtn4->Click();
+  });
+  EXPECT_EQ(responder.Last().Text, "The database path could not be saved: Unable to write to " + ProgramIni() +
+                                       " (No space left on device). Nothing was changed.");
+  EXPECT_EQ(responder.Last().Caption, "Error");
+  EXPECT_EQ(FileText(ProgramIni()), settings);
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(registry.OpenKeyReadOnly("SOFTWARE\\ODBC\\ODBC.INI\\Vantrel"));
+  disk.Unfill();
 }
 
 long FileSize(const String& path) {
