@@ -249,6 +249,8 @@ std::vector<ExpectedTable> TablesOfScript(const String& createScript) {
 void CheckBeforeOpening(const String& path, const std::vector<ExpectedTable>& expected, bool wholeFile) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return;
+  if (S_ISDIR(info.st_mode))
+    throw EDatabaseError("Could not open the database '" + path + "': it is a folder, not a database file");
   if (info.st_size == 0) throw EDatabaseError(DamagedMessage(path, "the file is empty"));
   if (Exists(path + "-wal")) return CheckWithItsLog(path, expected);
   if (Exists(path + "-journal")) return CheckWithItsJournal(path, expected);

@@ -142,6 +142,10 @@ TEST_F(Opening, DamageDoneAfterACleanCloseIsNamedOnTheNextOpening) {
     }
 }
 
+TEST_F(Opening, AFolderIsNamedAsOne) {
+  EXPECT_EQ(OpeningMessage(folder_), "Could not open the database '" + folder_ + "': it is a folder, not a database file");
+}
+
 // A journal beside the file from a write that did not end is played back as ever; one that a
 // write to another database left there would ruin the file, and both are left as they are.
 TEST_F(Opening, AJournalOfTheFileIsPlayedBackAndOneOfAnotherDatabaseIsRefusedLeavingBoth) {
