@@ -136,6 +136,9 @@ public:
 
     void Save() const
     {
+        // A read-only file stays as it is, though its folder would let it be replaced.
+        if (::access(FFileName.c_str(), W_OK) != 0 && errno != ENOENT)
+            RaiseUnableToWrite(errno);
         String temp = FFileName + ".XXXXXX";
         int fd = ::mkstemp(temp.data());
         if (fd < 0)
