@@ -37,7 +37,12 @@ public:
         while (std::getline(in, text)) {
             if (!text.empty() && text.back() == '\r')
                 text.pop_back();
-            FLines.push_back(Parse(text, inSection));
+            // The byte-order mark some editors put at the start of a UTF-8 file is no part of
+            // the first line's meaning; it is written back with it.
+            const bool marked = FLines.empty() && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+            Line line = Parse(marked ? text.substr(3) : text, inSection);
+            line.Text = text;
+            FLines.push_back(line);
         }
     }
 

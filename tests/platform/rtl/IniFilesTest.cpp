@@ -148,6 +148,16 @@ TEST_F(IniFileTest, UnwritableFileRaises)
     EXPECT_THROW(ini.WriteString("System", "FullPath", "x"), EIniFileException);
 }
 
+// A file an editor saved with a UTF-8 byte-order mark and Windows line ends: its first section
+// is read, and a write goes into it, the mark kept.
+TEST_F(IniFileTest, AByteOrderMarkBeforeTheFirstSectionIsNoPartOfIt)
+{
+    WriteFile("\xEF\xBB\xBF[System]\r\nFullPath=/a.mdb\r\n");
+    EXPECT_EQ(TIniFile(FPath).ReadString("System", "FullPath", "none"), "/a.mdb");
+    TIniFile(FPath).WriteString("System", "FullPath", "/b.mdb");
+    EXPECT_EQ(ReadFile(), "\xEF\xBB\xBF[System]\nFullPath=/b.mdb\n");
+}
+
 // A settings file made read-only is not replaced by a write, though its folder would allow it;
 // the write raises with the system's reason. Run as another user where the test runs as root,
 // which file modes do not stop.
