@@ -44,6 +44,14 @@ bool IsCampDatabase(const String& path) {
   return true;
 }
 
+// The installer's reason for a failed compaction, as a sentence of its own; none when it gave none.
+String CompactionFailure() {
+  char reason[512];
+  WORD length = 0;
+  if (SQLInstallerError(1, nullptr, reason, sizeof reason, &length) != SQL_SUCCESS) return "";
+  return String("\n\nWhat stopped it: ") + reason + ".";
+}
+
 }  // namespace
 
 void TEditCompanyForm::DBNameBtnClick(TObject* Sender) {
@@ -122,6 +130,7 @@ void TEditCompanyForm::BitBtn19Click(TObject* Sender) {
   if (compacted)
     Application->MessageBox("Database has been compacted. The program will now close.", "Success!", MB_OK);
   else
-    Application->MessageBox("Database was not compacted. The program will now close.", "Error!", MB_OK);
+    Application->MessageBox("Database was not compacted. The program will now close." + CompactionFailure(), "Error!",
+                            MB_OK);
   Application->Terminate();
 }

@@ -498,7 +498,9 @@ TEST_F(CompactionTest, FailsAndLeavesTheFileWhileAnotherCopyHasItOpen) {
   const int freePages = Count("PRAGMA freelist_count");
   ASSERT_GT(freePages, 0);
   Compact();
-  EXPECT_EQ(shown.Text, "Database was not compacted. The program will now close.");
+  EXPECT_EQ(shown.Text,
+            "Database was not compacted. The program will now close.\n\n"
+            "What stopped it: another copy of the program has the camp file open.");
   EXPECT_EQ(shown.Caption, "Error!");
   EXPECT_EQ(Count("PRAGMA freelist_count"), freePages);
 }
@@ -550,7 +552,9 @@ TEST_F(FullDiskCompactionTest, FailsAndLeavesTheFileWithEveryRowAndNothingBeside
   vt::DialogResponder responder;
   responder.Answer(mrYes).Answer(mrOk);
   EditCompany([&] { EditCompanyForm->BitBtn19Click(EditCompanyForm->BitBtn19); });
-  EXPECT_EQ(responder.Last().Text, "Database was not compacted. The program will now close.");
+  EXPECT_EQ(responder.Last().Text,
+            "Database was not compacted. The program will now close.\n\n"
+            "What stopped it: the disk holding the camp file is full.");
   EXPECT_EQ(responder.Last().Caption, "Error!");
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(Files(camp.Folder()), (std::set<String>{"Vantrel.mdb", "filler"})) << "no copy is left behind";
