@@ -44,6 +44,28 @@ bool IsCampDatabase(const String& path) {
   return true;
 }
 
+// The database path of the settings file as it was before Change wrote it: the file, its section
+// and its key, each there or not.
+class EarlierSettings {
+public:
+  explicit EarlierSettings(const TIniFile& settings)
+      : file_(FileExists(ProgramIni())),
+        section_(settings.SectionExists("System")),
+        key_(settings.ValueExists("System", "FullPath")),
+        path_(settings.ReadString("System", "FullPath", "")) {}
+
+  void PutBack(TIniFile& settings) const {
+    if (!file_) DeleteFile(ProgramIni());
+    else if (key_) settings.WriteString("System", "FullPath", path_);
+    else if (section_) settings.DeleteKey("System", "FullPath");
+    else settings.EraseSection("System");
+  }
+
+private:
+  const bool file_, section_, key_;
+  const String path_;
+};
+
 // The installer's reason for a failed compaction, as a sentence of its own; none when it gave none.
 String CompactionFailure() {
   char reason[512];
@@ -87,10 +109,9 @@ void TEditCompanyForm::BitBtn18Click(TObject* Sender) {
     return;
   }
   // The settings file first: one that cannot be written leaves the data source as it was, and a
-  // refused data source gets the settings file's earlier path back.
+  // refused data source gets the settings file back as it was.
   TIniFile settings(ProgramIni());
-  const bool hadPath = settings.ValueExists("System", "FullPath");
-  const String earlierPath = settings.ReadString("System", "FullPath", "");
+  const EarlierSettings earlier(settings);
   try {
     settings.WriteString("System", "FullPath", directory + name);
   } catch (const EIniFileException& e) {
@@ -98,8 +119,7 @@ void TEditCompanyForm::BitBtn18Click(TObject* Sender) {
     return;
   }
   if (!SQLConfigDataSource(nullptr, ODBC_CONFIG_SYS_DSN, vt::kAccessDriver, attributes.c_str())) {
-    if (hadPath) settings.WriteString("System", "FullPath", earlierPath);
-    else settings.DeleteKey("System", "FullPath");
+    earlier.PutBack(settings);
     ShowError("The data source Vantrel could not be changed. Nothing was changed.");
     return;
   }

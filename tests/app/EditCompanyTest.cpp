@@ -68,6 +68,22 @@ protected:
     AddFullCompany();
     Start();
   }
+  // Change to the file typed into the database page, refused: the program goes on after the
+  // error shown, which is given back.
+  vt::ShownDialog RefusedChange(const String& name, const String& folder) {
+    vt::DialogResponder responder;
+    responder.Answer(mrOk);
+    EditCompany([&] {
+      TEditCompanyForm* f = EditCompanyForm;
+      f->DBNameEdit->SetText(name);
+      f->DirectoryEdit->SetText(folder);
+      f->BitBtn18Click(f->BitBtn18);
+      EXPECT_TRUE(f->Visible()) << "the program goes on";
+      f->BitBtn4->Click();
+    });
+    EXPECT_EQ(responder.Last().Caption, "Error");
+    return responder.Last();
+  }
 };
 
 TEST_F(EditCompanyTest, AFreshDatabaseGetsItsCompanyRecordAndTheMainWindowFollows) {
@@ -427,24 +443,29 @@ TEST_F(EditCompanyTest, ChangeWithASettingsFileThatCannotBeWrittenSaysWhyAndChan
   vt::test::CampFixture other("Other Camp.mdb");
   vt::SetRegistryFileForTests(other.Folder() + "registry.ini");  // off the full disk
   disk.LeaveFree(0);
-  vt::DialogResponder responder;
-  responder.Answer(mrOk);
-  EditCompany([&] {
-    TEditCompanyForm* f = EditCompanyForm;
-    f->DBNameEdit->SetText("Other Camp.mdb");
-    f->DirectoryEdit->SetText(other.Folder());
-    f->BitBtn18Click(f->BitBtn18);
-    EXPECT_TRUE(f->Visible()) << "the program goes on";
-    f->BitBtn4->Click();
-  });
-  EXPECT_EQ(responder.Last().Text, "The database path could not be saved: Unable to write to " + ProgramIni() +
+  EXPECT_EQ(RefusedChange("Other Camp.mdb", other.Folder()).Text, "The database path could not be saved: Unable to write to " + ProgramIni() +
                                        " (No space left on device). Nothing was changed.");
-  EXPECT_EQ(responder.Last().Caption, "Error");
   EXPECT_EQ(FileText(ProgramIni()), settings);
   TRegistry registry;
   registry.SetRootKey(HKEY_LOCAL_MACHINE);
   EXPECT_FALSE(registry.OpenKeyReadOnly("SOFTWARE\\ODBC\\ODBC.INI\\Vantrel"));
   disk.Unfill();
+}
+
+// The data source cannot be written (its store lies below a file): Change says so and leaves
+// the settings file exactly as it was, also where it had no database path or did not exist.
+TEST_F(EditCompanyTest, ChangeWithARefusedDataSourceLeavesTheSettingsFileAsItWas) {
+  StartWithCompany();
+  vt::test::CampFixture other("Other Camp.mdb");
+  vt::SetRegistryFileForTests(camp.DatabasePath() + "/registry.ini");
+  const char* const settingsBefore[] = {nullptr, "[1]\n0=120\n", "[System]\nOther=1\n", "[System]\nFullPath=/a.mdb\n"};
+  for (const char* before : settingsBefore) {
+    std::remove(ProgramIni().c_str());
+    if (before) std::ofstream(ProgramIni(), std::ios::binary) << before;
+    EXPECT_EQ(RefusedChange("Other Camp.mdb", other.Folder()).Text, "The data source Vantrel could not be changed. Nothing was changed.");
+    EXPECT_EQ(FileExists(ProgramIni()), before != nullptr);
+    if (before) EXPECT_EQ(FileText(ProgramIni()), before);
+  }
 }
 
 long FileSize(const String& path) {
