@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -209,6 +210,15 @@ class ScratchCopy {
   String copy_;
 };
 
+// Whether the journal holds pages to play back: it begins with a journal header. An empty or
+// zeroed one (as a write that ended may leave it) is not played back.
+bool HoldsPages(const String& journal) {
+  static const unsigned char kMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  unsigned char start[sizeof kMagic] = {};
+  std::ifstream file(journal, std::ios::binary);
+  return file.read(reinterpret_cast<char*>(start), sizeof start) && std::equal(start, start + sizeof start, kMagic);
+}
+
 // A rollback journal left by a write that did not end is played back into the file when it is
 // opened. Played back into a copy first: one of another database would ruin the file.
 void CheckWithItsJournal(const String& path, const std::vector<ExpectedTable>& expected) {
@@ -253,7 +263,7 @@ void CheckBeforeOpening(const String& path, const std::vector<ExpectedTable>& ex
     throw EDatabaseError("Could not open the database '" + path + "': it is a folder, not a database file");
   if (info.st_size == 0) throw EDatabaseError(DamagedMessage(path, "the file is empty"));
   if (Exists(path + "-wal")) return CheckWithItsLog(path, expected);
-  if (Exists(path + "-journal")) return CheckWithItsJournal(path, expected);
+  if (HoldsPages(path + "-journal")) return CheckWithItsJournal(path, expected);
   std::optional<CheckHandle> alone;
   OpenFileAlone(alone, path);
   CheckView(alone->Get(), path, expected, wholeFile);
