@@ -210,6 +210,17 @@ class ScratchCopy {
   String copy_;
 };
 
+// Whether the file starts with the signature of the other database engine whose files bear the
+// ".mdb" name ("Standard Jet DB" or "Standard ACE DB" at byte 4): a whole file, only not one
+// this program reads.
+bool InOtherMdbFormat(const String& path) {
+  char start[19] = {};
+  std::ifstream file(path, std::ios::binary);
+  if (!file.read(start, sizeof start)) return false;
+  const String signature(start + 4, sizeof start - 4);
+  return signature == "Standard Jet DB" || signature == "Standard ACE DB";
+}
+
 // Whether the journal holds pages to play back: it begins with a journal header. An empty or
 // zeroed one (as a write that ended may leave it) is not played back.
 bool HoldsPages(const String& journal) {
@@ -262,6 +273,8 @@ void CheckBeforeOpening(const String& path, const std::vector<ExpectedTable>& ex
   if (S_ISDIR(info.st_mode))
     throw EDatabaseError("Could not open the database '" + path + "': it is a folder, not a database file");
   if (info.st_size == 0) throw EDatabaseError(DamagedMessage(path, "the file is empty"));
+  if (InOtherMdbFormat(path))
+    throw EDatabaseError(NotOursMessage(path, "is a database of another format, not a camp database this program reads"));
   if (Exists(path + "-wal")) return CheckWithItsLog(path, expected);
   if (HoldsPages(path + "-journal")) return CheckWithItsJournal(path, expected);
   std::optional<CheckHandle> alone;

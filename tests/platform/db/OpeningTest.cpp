@@ -142,6 +142,19 @@ TEST_F(Opening, DamageDoneAfterACleanCloseIsNamedOnTheNextOpening) {
     }
 }
 
+// A whole ".mdb" file of the other database engine that bears that name is not called damaged.
+TEST_F(Opening, AnMdbFileOfAnotherFormatIsNamedAsSuchAndLeftByteForByte) {
+  for (const char* signature : {"Standard Jet DB", "Standard ACE DB"}) {
+    const String contents = String("\0\1\0\0", 4) + signature + String(4096, '\x5a');
+    Overwrite(path_, contents);
+    EXPECT_EQ(OpeningMessage(path_), "The file '" + path_ +
+                                         "' is a database of another format, not a camp database this program reads "
+                                         "and was left as it is.");
+    EXPECT_TRUE(Contents(path_) == contents);
+    EXPECT_FALSE(std::filesystem::exists(path_ + "-wal"));
+  }
+}
+
 TEST_F(Opening, AFolderIsNamedAsOne) {
   EXPECT_EQ(OpeningMessage(folder_), "Could not open the database '" + folder_ + "': it is a folder, not a database file");
 }
