@@ -74,6 +74,9 @@ void CheckPlaces(const String& path) {
   if (access(FolderOf(path).c_str(), W_OK) != 0)
     RefuseWrites(path, "its folder is read-only (the program keeps its log files beside the file)",
                  "Make the folder writable");
+  const String log = path + "-wal";
+  if (Unwritable(log))
+    RefuseWrites(path, "its log file '" + log + "' is read-only", "Make that file writable (it holds changes)");
   const String sharedMemory = path + "-shm";
   if (Unwritable(sharedMemory))
     RefuseWrites(path, "its shared-memory file '" + sharedMemory + "' is read-only",

@@ -3,6 +3,7 @@
 // the file is left byte for byte as it was, its journal mode included.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
 #include <filesystem>
 #include <fstream>
@@ -215,3 +216,20 @@ TEST_F(Opening, AFileOnAReadOnlyOrFullDiskIsRefusedWithWhatToDoAndLeftByteForByt
 }
 
 }  // namespace
+
+// A log file left read-only beside the camp (copied from a read-only medium with it): opening
+// names it and what to do, and writes nothing, a shared-memory file neither.
+TEST_F(Opening, AReadOnlyLogBesideTheFileIsNamedAndNothingIsWritten) {
+  const String log = path_ + "-wal";
+  Overwrite(log, "");
+  if (mount(log.c_str(), log.c_str(), nullptr, MS_BIND, nullptr) != 0) GTEST_SKIP() << "no bind mount (needs root)";
+  const bool readOnly = mount(nullptr, log.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  const String file = Contents(path_);
+  const String message = readOnly ? OpeningMessage(path_) : "";
+  umount2(log.c_str(), 0);
+  ASSERT_TRUE(readOnly);
+  EXPECT_EQ(message, "The database '" + path_ + "' cannot be saved to: its log file '" + log +
+                         "' is read-only. Make that file writable (it holds changes), then start the program again.");
+  EXPECT_TRUE(Contents(path_) == file);
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-shm"));
+}
