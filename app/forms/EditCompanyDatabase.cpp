@@ -67,7 +67,7 @@ private:
 };
 
 // The installer's reason for a failed compaction, as a sentence of its own; none when it gave none.
-String CompactionFailure() {
+String WhatStoppedCompaction() {
   char reason[512];
   WORD length = 0;
   if (SQLInstallerError(1, nullptr, reason, sizeof reason, &length) != SQL_SUCCESS) return "";
@@ -150,7 +150,7 @@ void TEditCompanyForm::BitBtn19Click(TObject* Sender) {
   if (compacted)
     Application->MessageBox("Database has been compacted. The program will now close.", "Success!", MB_OK);
   else
-    Application->MessageBox("Database was not compacted. The program will now close." + CompactionFailure(), "Error!",
+    Application->MessageBox("Database was not compacted. The program will now close." + WhatStoppedCompaction(), "Error!",
                             MB_OK);
   Application->Terminate();
 }
