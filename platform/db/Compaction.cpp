@@ -122,11 +122,15 @@ bool CompactAlone(Handle& db, bool inPlace, const String& target, const String& 
   return TakeAlone(other) && WriteInto(other, copy);
 }
 
+String ScratchCopyOf(const String& target) { return target + ".compacting"; }
+
 }  // namespace
+
+void RemoveStoppedCompactionCopy(const String& target) { std::remove(ScratchCopyOf(target).c_str()); }
 
 bool CompactDatabaseFile(const String& source, const String& target) {
   failure.clear();
-  const String copy = target + ".compacting";
+  const String copy = ScratchCopyOf(target);
   std::remove(copy.c_str());
   Handle db(source, SQLITE_OPEN_READWRITE);
   const bool compacted = TakeAlone(db) && CompactAlone(db, source == target, target, copy);

@@ -15,6 +15,7 @@
 
 #include "db/ADODB.h"
 #include "db/CleanClose.h"
+#include "db/Compaction.h"
 #include "db/CurrencyColumns.h"
 #include "db/FileCheck.h"
 #include "db/LocaleOrder.h"
@@ -176,6 +177,7 @@ void TADOConnection::Open() {
   }
   sqlite3_update_hook(db, &TADOConnection::LogRowChange, this);
   db_ = db;
+  vt::RemoveStoppedCompactionCopy(path);
   textIsUtf8_ = ReadsUtf8(db);
   if (AfterConnect) AfterConnect(this);
 }
