@@ -66,13 +66,15 @@ private:
   const String path_;
 };
 
-// The installer's reason for a failed compaction, as a sentence of its own; none when it gave none.
-String WhatStoppedCompaction() {
+// The installer's reason for its last failed request, or "" when it gave none.
+String InstallerReason() {
   char reason[512];
   WORD length = 0;
-  if (SQLInstallerError(1, nullptr, reason, sizeof reason, &length) != SQL_SUCCESS) return "";
-  return String("\n\nWhat stopped it: ") + reason + ".";
+  return SQLInstallerError(1, nullptr, reason, sizeof reason, &length) == SQL_SUCCESS ? String(reason) : String();
 }
+
+// The reason a compaction failed, as a sentence of its own below the message; none without one.
+String WhatStopped(const String& reason) { return reason.empty() ? "" : "\n\nWhat stopped it: " + reason + "."; }
 
 }  // namespace
 
@@ -145,12 +147,17 @@ void TEditCompanyForm::BitBtn19Click(TObject* Sender) {
   SQLDataModule->dbVantrelADO->SetConnected(false);
   const String quoted = "\"" + open + "\"";
   String attributes;
-  const bool compacted = AttributeList(Format("COMPACT_DB=%s %s General;", {quoted, quoted}), attributes) &&
-                         SQLConfigDataSource(nullptr, ODBC_ADD_DSN, vt::kAccessDriver, attributes.c_str());
+  String why;  // empty after a compaction that succeeded, or where the installer gave no reason
+  if (open.find_first_of(";\"") != String::npos ||
+      !AttributeList(Format("COMPACT_DB=%s %s General;", {quoted, quoted}), attributes))
+    why = "the camp file's path is too long for the installer or holds a \";\" or a '\"'";
+  const bool compacted =
+      why.empty() && SQLConfigDataSource(nullptr, ODBC_ADD_DSN, vt::kAccessDriver, attributes.c_str());
   if (compacted)
     Application->MessageBox("Database has been compacted. The program will now close.", "Success!", MB_OK);
   else
-    Application->MessageBox("Database was not compacted. The program will now close." + WhatStoppedCompaction(), "Error!",
-                            MB_OK);
+    Application->MessageBox("Database was not compacted. The program will now close." +
+                                WhatStopped(why.empty() ? InstallerReason() : why),
+                            "Error!", MB_OK);
   Application->Terminate();
 }

@@ -68,6 +68,14 @@ protected:
     AddFullCompany();
     Start();
   }
+  // Compact Database, confirmed: the last box it showed.
+  vt::ShownDialog CompactConfirmed() {
+    vt::DialogResponder responder;
+    responder.Answer(mrYes).Answer(mrOk);
+    EditCompany([&] { EditCompanyForm->BitBtn19Click(EditCompanyForm->BitBtn19); });
+    EXPECT_EQ(responder.Shown().front().Text, "Are you sure you want to compact the database and close the program?");
+    return responder.Last();
+  }
   // Change to the file typed into the database page, refused: the program goes on after the
   // error shown, which is given back.
   vt::ShownDialog RefusedChange(const String& name, const String& folder) {
@@ -491,11 +499,7 @@ protected:
   virtual void BeforeStart() {}
   void Compact() {
     before = FileSize(camp.DatabasePath());
-    vt::DialogResponder responder;
-    responder.Answer(mrYes).Answer(mrOk);
-    EditCompany([&] { EditCompanyForm->BitBtn19Click(EditCompanyForm->BitBtn19); });
-    EXPECT_EQ(responder.Shown().front().Text, "Are you sure you want to compact the database and close the program?");
-    shown = responder.Last();
+    shown = CompactConfirmed();
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Attendees"), rows);
     EXPECT_EQ(camp.Value("PRAGMA integrity_check").AsString(), "ok");
@@ -524,6 +528,23 @@ TEST_F(CompactionTest, FailsAndLeavesTheFileWhileAnotherCopyHasItOpen) {
             "What stopped it: another copy of the program has the camp file open.");
   EXPECT_EQ(shown.Caption, "Error!");
   EXPECT_EQ(Count("PRAGMA freelist_count"), freePages);
+}
+
+// A camp whose path the installer's attribute list cannot carry (a ";" would end the entry) is
+// not compacted, and the message says why.
+TEST_F(EditCompanyTest, CompactingACampWhosePathHoldsASemicolonSaysWhyItWasNotDone) {
+  vt::test::CampFixture odd("Camp;2026.mdb");
+  odd.AddCompany("Odd Camp");
+  odd.Execute("UPDATE CoSys SET DirectorName = 'D', Address = 'A', City = 'C', State = 'S', ZipCode = '12345-'");
+  odd.Connection()->Close();
+  odd.UseProgramFolder();
+  TIniFile(ProgramIni()).WriteString("System", "FullPath", odd.DatabasePath());
+  Start();
+  const vt::ShownDialog shown = CompactConfirmed();
+  EXPECT_EQ(shown.Text,
+            "Database was not compacted. The program will now close.\n\nWhat stopped it: the camp file's path is too "
+            "long for the installer or holds a \";\" or a '\"'.");
+  EXPECT_EQ(shown.Caption, "Error!");
 }
 
 // Another copy of the program, in a process of its own, has moved the camp (pointed the settings
@@ -570,13 +591,11 @@ TEST_F(FullDiskCompactionTest, FailsAndLeavesTheFileWithEveryRowAndNothingBeside
   ASSERT_GT(freePages, 0);
   camp.Connection()->Close();
   disk.LeaveFree(16 << 10);
-  vt::DialogResponder responder;
-  responder.Answer(mrYes).Answer(mrOk);
-  EditCompany([&] { EditCompanyForm->BitBtn19Click(EditCompanyForm->BitBtn19); });
-  EXPECT_EQ(responder.Last().Text,
+  const vt::ShownDialog shown = CompactConfirmed();
+  EXPECT_EQ(shown.Text,
             "Database was not compacted. The program will now close.\n\n"
             "What stopped it: the disk holding the camp file is full.");
-  EXPECT_EQ(responder.Last().Caption, "Error!");
+  EXPECT_EQ(shown.Caption, "Error!");
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(Files(camp.Folder()), (std::set<String>{"Vantrel.mdb", "filler"})) << "no copy is left behind";
   disk.Unfill();
