@@ -44,6 +44,38 @@ bool IsCampDatabase(const String& path) {
   return true;
 }
 
+// The database path of the settings file as it was before Change wrote it: the file, its section
+// and its key, each there or not.
+class EarlierSettings {
+public:
+  explicit EarlierSettings(const TIniFile& settings)
+      : file_(FileExists(ProgramIni())),
+        section_(settings.SectionExists("System")),
+        key_(settings.ValueExists("System", "FullPath")),
+        path_(settings.ReadString("System", "FullPath", "")) {}
+
+  void PutBack(TIniFile& settings) const {
+    if (!file_) DeleteFile(ProgramIni());
+    else if (key_) settings.WriteString("System", "FullPath", path_);
+    else if (section_) settings.DeleteKey("System", "FullPath");
+    else settings.EraseSection("System");
+  }
+
+private:
+  const bool file_, section_, key_;
+  const String path_;
+};
+
+// The installer's reason for its last failed request, or "" when it gave none.
+String InstallerReason() {
+  char reason[512];
+  WORD length = 0;
+  return SQLInstallerError(1, nullptr, reason, sizeof reason, &length) == SQL_SUCCESS ? String(reason) : String();
+}
+
+// The reason a compaction failed, as a sentence of its own below the message; none without one.
+String WhatStopped(const String& reason) { return reason.empty() ? "" : "\n\nWhat stopped it: " + reason + "."; }
+
 }  // namespace
 
 void TEditCompanyForm::DBNameBtnClick(TObject* Sender) {
@@ -78,11 +110,21 @@ void TEditCompanyForm::BitBtn18Click(TObject* Sender) {
     ShowError("The database path is too long or contains a \";\". Nothing was changed.");
     return;
   }
+  // The settings file first: one that cannot be written leaves the data source as it was, and a
+  // refused data source gets the settings file back as it was.
+  TIniFile settings(ProgramIni());
+  const EarlierSettings earlier(settings);
+  try {
+    settings.WriteString("System", "FullPath", directory + name);
+  } catch (const EIniFileException& e) {
+    ShowError("The database path could not be saved: " + e.Message() + ". Nothing was changed.");
+    return;
+  }
   if (!SQLConfigDataSource(nullptr, ODBC_CONFIG_SYS_DSN, vt::kAccessDriver, attributes.c_str())) {
+    earlier.PutBack(settings);
     ShowError("The data source Vantrel could not be changed. Nothing was changed.");
     return;
   }
-  TIniFile(ProgramIni()).WriteString("System", "FullPath", directory + name);
   Application->MessageBox("Database path has been changed. The program will now close.", "Path Change Complete", MB_OK);
   Application->Terminate();
 }
@@ -105,11 +147,17 @@ void TEditCompanyForm::BitBtn19Click(TObject* Sender) {
   SQLDataModule->dbVantrelADO->SetConnected(false);
   const String quoted = "\"" + open + "\"";
   String attributes;
-  const bool compacted = AttributeList(Format("COMPACT_DB=%s %s General;", {quoted, quoted}), attributes) &&
-                         SQLConfigDataSource(nullptr, ODBC_ADD_DSN, vt::kAccessDriver, attributes.c_str());
+  String why;  // empty after a compaction that succeeded, or where the installer gave no reason
+  if (open.find_first_of(";\"") != String::npos ||
+      !AttributeList(Format("COMPACT_DB=%s %s General;", {quoted, quoted}), attributes))
+    why = "the camp file's path is too long for the installer or holds a \";\" or a '\"'";
+  const bool compacted =
+      why.empty() && SQLConfigDataSource(nullptr, ODBC_ADD_DSN, vt::kAccessDriver, attributes.c_str());
   if (compacted)
     Application->MessageBox("Database has been compacted. The program will now close.", "Success!", MB_OK);
   else
-    Application->MessageBox("Database was not compacted. The program will now close.", "Error!", MB_OK);
+    Application->MessageBox("Database was not compacted. The program will now close." +
+                                WhatStopped(why.empty() ? InstallerReason() : why),
+                            "Error!", MB_OK);
   Application->Terminate();
 }

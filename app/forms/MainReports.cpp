@@ -1,7 +1,6 @@
 // The report buttons: each runs one report of the camp database in a print preview, narrowed
 // to the current session or the selected attendee; a failure of the report host shows one
 // message.
-#include "app/ProgramIni.h"
 #include "app/SQLData.h"
 #include "app/forms/Main.h"
 #include "app/forms/MainQueries.h"
@@ -16,10 +15,11 @@ const char* const kReportFailure =
 }  // namespace
 
 // The report host stands where the outside reporting program was started and asked for a
-// print preview: it opens the database named by the settings file and previews the report.
+// print preview: it opens the camp this copy has open (the one the settings file named at the
+// start; another copy may have pointed the file at another camp since) and previews the report.
 void TMainForm::RunAccessReport(const String& reportName, const String& whereCondition) {
   try {
-    vt::PreviewReport(ReadDatabasePath(), reportName, whereCondition);
+    vt::PreviewReport(SQLDataModule->dbVantrelADO->DataSource(), reportName, whereCondition);
   } catch (...) {
     Application->MessageBox(kReportFailure, "Error", MB_OK);
   }

@@ -16,6 +16,14 @@ namespace vt {
 // False, with every file as it was, when any step fails.
 bool CompactDatabaseFile(const String& source, const String& target);
 
+// Removes the scratch copy that a compaction into target stopped part way (a kill, a power cut)
+// left beside it. Only while a connection has target open: no compaction of it runs then.
+void RemoveStoppedCompactionCopy(const String& target);
+
+// Why the last CompactDatabaseFile gave false, as a clause for the user ("the disk holding the
+// camp file is full"); empty after one that succeeded.
+String CompactionFailure();
+
 // For tests: runs while the file is held alone, after the copy was checked and before it is
 // written back; an empty function removes it.
 void SetCompactionHookForTests(std::function<void()> whileAlone);

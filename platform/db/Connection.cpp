@@ -15,6 +15,7 @@
 
 #include "db/ADODB.h"
 #include "db/CleanClose.h"
+#include "db/Compaction.h"
 #include "db/CurrencyColumns.h"
 #include "db/FileCheck.h"
 #include "db/LocaleOrder.h"
@@ -74,6 +75,9 @@ void CheckPlaces(const String& path) {
   if (access(FolderOf(path).c_str(), W_OK) != 0)
     RefuseWrites(path, "its folder is read-only (the program keeps its log files beside the file)",
                  "Make the folder writable");
+  const String log = path + "-wal";
+  if (Unwritable(log))
+    RefuseWrites(path, "its log file '" + log + "' is read-only", "Make that file writable (it holds changes)");
   const String sharedMemory = path + "-shm";
   if (Unwritable(sharedMemory))
     RefuseWrites(path, "its shared-memory file '" + sharedMemory + "' is read-only",
@@ -173,6 +177,7 @@ void TADOConnection::Open() {
   }
   sqlite3_update_hook(db, &TADOConnection::LogRowChange, this);
   db_ = db;
+  vt::RemoveStoppedCompactionCopy(path);
   textIsUtf8_ = ReadsUtf8(db);
   if (AfterConnect) AfterConnect(this);
 }

@@ -4,9 +4,12 @@
 // close folds nothing into the file. SQLite's quick check reads every page.
 #include "db/FileCheck.h"
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -146,6 +149,24 @@ bool WholeWithoutItsLog(const String& path, const std::vector<ExpectedTable>& ex
 
 // A log that makes a whole file fail the check came from another database: applying it would
 // ruin the file, and removing it would lose whatever it holds, so both stay as they are.
+[[noreturn]] void RaiseLogNotOurs(const String& path, const String& log) {
+  throw EDatabaseError("The database '" + path + "' has a log file beside it ('" + log +
+                       "') that does not belong to it. Both files were left as they are: move the log "
+                       "file out of the folder, then start the program again.");
+}
+
+// The check of a file with its log (the file as the log completes it): a failure is the log's
+// when the file alone is whole.
+void CheckCompletedBy(sqlite3* db, const String& path, const String& log, const std::vector<ExpectedTable>& expected) {
+  try {
+    CheckView(db, path, expected, true);
+    return;
+  } catch (const EDatabaseError&) {
+    if (!WholeWithoutItsLog(path, expected)) throw;
+  }
+  RaiseLogNotOurs(path, log);
+}
+
 void CheckWithItsLog(const String& path, const std::vector<ExpectedTable>& expected) {
   std::optional<CheckHandle> handle;
   OpenWithItsLog(handle, path);
@@ -153,15 +174,70 @@ void CheckWithItsLog(const String& path, const std::vector<ExpectedTable>& expec
     OpenShared(handle, path);
     return CheckView(handle->Get(), path, expected, true);
   }
-  try {
-    CheckView(handle->Get(), path, expected, true);
-    return;
-  } catch (const EDatabaseError&) {
-    if (!WholeWithoutItsLog(path, expected)) throw;
+  CheckCompletedBy(handle->Get(), path, path + "-wal", expected);
+}
+
+// The file and its rollback journal copied into a scratch folder, removed with the copy.
+class ScratchCopy {
+ public:
+  ScratchCopy(const String& path, const String& journal) {
+    String pattern = (std::filesystem::temp_directory_path() / "vt-journal-check-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) RaiseUncopied(path, "no scratch folder could be made");
+    folder_ = pattern;
+    copy_ = (folder_ / "camp").string();
+    std::error_code error;
+    if (!std::filesystem::copy_file(path, copy_, error) ||
+        !std::filesystem::copy_file(journal, copy_ + "-journal", error))
+      RaiseUncopied(path, error.message());
   }
-  throw EDatabaseError("The database '" + path + "' has a log file beside it ('" + path +
-                       "-wal') that does not belong to it. Both files were left as they are: move the log "
-                       "file out of the folder, then start the program again.");
+  ~ScratchCopy() {
+    std::error_code ignored;  // a scratch folder left behind harms nothing
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  ScratchCopy(const ScratchCopy&) = delete;
+  ScratchCopy& operator=(const ScratchCopy&) = delete;
+  const String& Path() const { return copy_; }
+
+ private:
+  [[noreturn]] void RaiseUncopied(const String& path, const String& reason) {
+    throw EDatabaseError("The database '" + path + "' has a journal beside it that could not be checked (" +
+                         reason + "). Both files were left as they are: make room for a copy of the "
+                         "database in " + std::filesystem::temp_directory_path().string() +
+                         ", then start the program again.");
+  }
+
+  std::filesystem::path folder_;
+  String copy_;
+};
+
+// Whether the file starts with the signature of the other database engine whose files bear the
+// ".mdb" name ("Standard Jet DB" or "Standard ACE DB" at byte 4): a whole file, only not one
+// this program reads.
+bool InOtherMdbFormat(const String& path) {
+  char start[19] = {};
+  std::ifstream file(path, std::ios::binary);
+  if (!file.read(start, sizeof start)) return false;
+  const String signature(start + 4, sizeof start - 4);
+  return signature == "Standard Jet DB" || signature == "Standard ACE DB";
+}
+
+// Whether the journal holds pages to play back: it begins with a journal header. An empty or
+// zeroed one (as a write that ended may leave it) is not played back.
+bool HoldsPages(const String& journal) {
+  static const unsigned char kMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  unsigned char start[sizeof kMagic] = {};
+  std::ifstream file(journal, std::ios::binary);
+  return file.read(reinterpret_cast<char*>(start), sizeof start) && std::equal(start, start + sizeof start, kMagic);
+}
+
+// A rollback journal left by a write that did not end is played back into the file when it is
+// opened. Played back into a copy first: one of another database would ruin the file.
+void CheckWithItsJournal(const String& path, const std::vector<ExpectedTable>& expected) {
+  const String journal = path + "-journal";
+  const ScratchCopy copy(path, journal);
+  std::optional<CheckHandle> handle;
+  handle.emplace(copy.Path(), SQLITE_OPEN_READWRITE);
+  CheckCompletedBy(handle->Get(), path, journal, expected);
 }
 
 }  // namespace
@@ -194,8 +270,13 @@ std::vector<ExpectedTable> TablesOfScript(const String& createScript) {
 void CheckBeforeOpening(const String& path, const std::vector<ExpectedTable>& expected, bool wholeFile) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return;
+  if (S_ISDIR(info.st_mode))
+    throw EDatabaseError("Could not open the database '" + path + "': it is a folder, not a database file");
   if (info.st_size == 0) throw EDatabaseError(DamagedMessage(path, "the file is empty"));
+  if (InOtherMdbFormat(path))
+    throw EDatabaseError(NotOursMessage(path, "is a database of another format, not a camp database this program reads"));
   if (Exists(path + "-wal")) return CheckWithItsLog(path, expected);
+  if (HoldsPages(path + "-journal")) return CheckWithItsJournal(path, expected);
   std::optional<CheckHandle> alone;
   OpenFileAlone(alone, path);
   CheckView(alone->Get(), path, expected, wholeFile);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <optional>
@@ -36,7 +37,12 @@ public:
         while (std::getline(in, text)) {
             if (!text.empty() && text.back() == '\r')
                 text.pop_back();
-            FLines.push_back(Parse(text, inSection));
+            // The byte-order mark some editors put at the start of a UTF-8 file is no part of
+            // the first line's meaning; it is written back with it.
+            const bool marked = FLines.empty() && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+            Line line = Parse(marked ? text.substr(3) : text, inSection);
+            line.Text = text;
+            FLines.push_back(line);
         }
     }
 
@@ -135,19 +141,27 @@ public:
 
     void Save() const
     {
+        // A read-only file stays as it is, though its folder would let it be replaced.
+        if (::access(FFileName.c_str(), W_OK) != 0 && errno != ENOENT)
+            RaiseUnableToWrite(errno);
         String temp = FFileName + ".XXXXXX";
         int fd = ::mkstemp(temp.data());
         if (fd < 0)
-            RaiseUnableToWrite();
+            RaiseUnableToWrite(errno);
         String text;
         for (const Line& line : FLines)
             text.append(line.Text).append("\n");
-        bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-        written = ::fchmod(fd, FileMode()) == 0 && written;
-        written = ::close(fd) == 0 && written;
-        if (!written || std::rename(temp.c_str(), FFileName.c_str()) != 0) {
+        errno = 0;
+        int failure = WriteAll(fd, text) && ::fsync(fd) == 0 ? 0 : Failure();
+        if (::fchmod(fd, FileMode()) != 0 && failure == 0)
+            failure = Failure();
+        if (::close(fd) != 0 && failure == 0)
+            failure = Failure();
+        if (failure == 0 && std::rename(temp.c_str(), FFileName.c_str()) != 0)
+            failure = Failure();
+        if (failure != 0) {
             std::remove(temp.c_str());
-            RaiseUnableToWrite();
+            RaiseUnableToWrite(failure);
         }
     }
 
@@ -211,9 +225,13 @@ private:
         return 0666 & ~mask;
     }
 
-    [[noreturn]] void RaiseUnableToWrite() const
+    // The system's reason for the call that just failed (a write that wrote nothing gives none).
+    static int Failure() { return errno != 0 ? errno : EIO; }
+
+    // The message says why, in the system's words: a full disk, a read-only one.
+    [[noreturn]] void RaiseUnableToWrite(int error) const
     {
-        throw EIniFileException("Unable to write to " + FFileName);
+        throw EIniFileException("Unable to write to " + FFileName + " (" + std::strerror(error) + ")");
     }
 
     String FFileName;

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "app/DBMaskEdit.h"
@@ -66,6 +68,30 @@ protected:
   void StartWithCompany() {
     AddFullCompany();
     Start();
+  }
+  // Compact Database, confirmed: the last box it showed.
+  vt::ShownDialog CompactConfirmed() {
+    vt::DialogResponder responder;
+    responder.Answer(mrYes).Answer(mrOk);
+    EditCompany([&] { EditCompanyForm->BitBtn19Click(EditCompanyForm->BitBtn19); });
+    EXPECT_EQ(responder.Shown().front().Text, "Are you sure you want to compact the database and close the program?");
+    return responder.Last();
+  }
+  // Change to the file typed into the database page, refused: the program goes on after the
+  // error shown, which is given back.
+  vt::ShownDialog RefusedChange(const String& name, const String& folder) {
+    vt::DialogResponder responder;
+    responder.Answer(mrOk);
+    EditCompany([&] {
+      TEditCompanyForm* f = EditCompanyForm;
+      f->DBNameEdit->SetText(name);
+      f->DirectoryEdit->SetText(folder);
+      f->BitBtn18Click(f->BitBtn18);
+      EXPECT_TRUE(f->Visible()) << "the program goes on";
+      f->BitBtn4->Click();
+    });
+    EXPECT_EQ(responder.Last().Caption, "Error");
+    return responder.Last();
   }
 };
 
@@ -432,6 +458,48 @@ TEST_F(EditCompanyTest, ChangeRefusesWhatIsNotACampDatabaseAndPointsTheSourceAnd
   EXPECT_EQ(list.ReadString("Vantrel"), "Microsoft Access Driver (*.mdb)");
 }
 
+String FileText(const String& path) {
+  std::ifstream file(path, std::ios::binary);
+  return String(std::istreambuf_iterator<char>(file), {});
+}
+
+// The settings file lies on a full disk: Change says why it cannot save the path and changes
+// nothing, neither the settings file nor the data source, and the program goes on.
+TEST_F(EditCompanyTest, ChangeWithASettingsFileThatCannotBeWrittenSaysWhyAndChangesNothing) {
+  vt::test::ScratchMount disk(8 << 20);
+  camp.Connection()->Close();
+  if (!disk.Mounted() || !disk.Cover(camp.Folder())) GTEST_SKIP() << disk.Why();
+  TIniFile(ProgramIni()).WriteString("System", "FullPath", camp.DatabasePath());
+  const String settings = FileText(ProgramIni());
+  StartWithCompany();
+  vt::test::CampFixture other("Other Camp.mdb");
+  vt::SetRegistryFileForTests(other.Folder() + "registry.ini");  // off the full disk
+  disk.LeaveFree(0);
+  EXPECT_EQ(RefusedChange("Other Camp.mdb", other.Folder()).Text, "The database path could not be saved: Unable to write to " + ProgramIni() +
+                                       " (No space left on device). Nothing was changed.");
+  EXPECT_EQ(FileText(ProgramIni()), settings);
+  TRegistry registry;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  EXPECT_FALSE(registry.OpenKeyReadOnly("SOFTWARE\\ODBC\\ODBC.INI\\Vantrel"));
+  disk.Unfill();
+}
+
+// The data source cannot be written (its store lies below a file): Change says so and leaves
+// the settings file exactly as it was, also where it had no database path or did not exist.
+TEST_F(EditCompanyTest, ChangeWithARefusedDataSourceLeavesTheSettingsFileAsItWas) {
+  StartWithCompany();
+  vt::test::CampFixture other("Other Camp.mdb");
+  vt::SetRegistryFileForTests(camp.DatabasePath() + "/registry.ini");
+  const char* const settingsBefore[] = {nullptr, "[1]\n0=120\n", "[System]\nOther=1\n", "[System]\nFullPath=/a.mdb\n"};
+  for (const char* before : settingsBefore) {
+    std::remove(ProgramIni().c_str());
+    if (before) std::ofstream(ProgramIni(), std::ios::binary) << before;
+    EXPECT_EQ(RefusedChange("Other Camp.mdb", other.Folder()).Text, "The data source Vantrel could not be changed. Nothing was changed.");
+    EXPECT_EQ(FileExists(ProgramIni()), before != nullptr);
+    if (before) EXPECT_EQ(FileText(ProgramIni()), before);
+  }
+}
+
 long FileSize(const String& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   std::fseek(file, 0, SEEK_END);
@@ -455,11 +523,7 @@ protected:
   virtual void BeforeStart() {}
   void Compact() {
     before = FileSize(camp.DatabasePath());
-    vt::DialogResponder responder;
-    responder.Answer(mrYes).Answer(mrOk);
-    EditCompany([&] { EditCompanyForm->BitBtn19Click(EditCompanyForm->BitBtn19); });
-    EXPECT_EQ(responder.Shown().front().Text, "Are you sure you want to compact the database and close the program?");
-    shown = responder.Last();
+    shown = CompactConfirmed();
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Attendees"), rows);
     EXPECT_EQ(camp.Value("PRAGMA integrity_check").AsString(), "ok");
@@ -483,9 +547,28 @@ TEST_F(CompactionTest, FailsAndLeavesTheFileWhileAnotherCopyHasItOpen) {
   const int freePages = Count("PRAGMA freelist_count");
   ASSERT_GT(freePages, 0);
   Compact();
-  EXPECT_EQ(shown.Text, "Database was not compacted. The program will now close.");
+  EXPECT_EQ(shown.Text,
+            "Database was not compacted. The program will now close.\n\n"
+            "What stopped it: another copy of the program has the camp file open.");
   EXPECT_EQ(shown.Caption, "Error!");
   EXPECT_EQ(Count("PRAGMA freelist_count"), freePages);
+}
+
+// A camp whose path the installer's attribute list cannot carry (a ";" would end the entry) is
+// not compacted, and the message says why.
+TEST_F(EditCompanyTest, CompactingACampWhosePathHoldsASemicolonSaysWhyItWasNotDone) {
+  vt::test::CampFixture odd("Camp;2026.mdb");
+  odd.AddCompany("Odd Camp");
+  odd.Execute("UPDATE CoSys SET DirectorName = 'D', Address = 'A', City = 'C', State = 'S', ZipCode = '12345-'");
+  odd.Connection()->Close();
+  odd.UseProgramFolder();
+  TIniFile(ProgramIni()).WriteString("System", "FullPath", odd.DatabasePath());
+  Start();
+  const vt::ShownDialog shown = CompactConfirmed();
+  EXPECT_EQ(shown.Text,
+            "Database was not compacted. The program will now close.\n\nWhat stopped it: the camp file's path is too "
+            "long for the installer or holds a \";\" or a '\"'.");
+  EXPECT_EQ(shown.Caption, "Error!");
 }
 
 // Another copy of the program, in a process of its own, has moved the camp (pointed the settings
@@ -532,11 +615,11 @@ TEST_F(FullDiskCompactionTest, FailsAndLeavesTheFileWithEveryRowAndNothingBeside
   ASSERT_GT(freePages, 0);
   camp.Connection()->Close();
   disk.LeaveFree(16 << 10);
-  vt::DialogResponder responder;
-  responder.Answer(mrYes).Answer(mrOk);
-  EditCompany([&] { EditCompanyForm->BitBtn19Click(EditCompanyForm->BitBtn19); });
-  EXPECT_EQ(responder.Last().Text, "Database was not compacted. The program will now close.");
-  EXPECT_EQ(responder.Last().Caption, "Error!");
+  const vt::ShownDialog shown = CompactConfirmed();
+  EXPECT_EQ(shown.Text,
+            "Database was not compacted. The program will now close.\n\n"
+            "What stopped it: the disk holding the camp file is full.");
+  EXPECT_EQ(shown.Caption, "Error!");
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(Files(camp.Folder()), (std::set<String>{"Vantrel.mdb", "filler"})) << "no copy is left behind";
   disk.Unfill();

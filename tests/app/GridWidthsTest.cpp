@@ -141,7 +141,7 @@ TEST_F(GridWidthsTest, ASettingsFileThatCannotBeWrittenIsReportedOnceAndLaterSto
   responder.Answer(mrOk);
   for (const char* section : {"6", "7", "6"}) StoreGridWidths(grid, section);
   ASSERT_EQ(responder.Shown().size(), 1u);
-  EXPECT_EQ(responder.Last().Text, "Unable to write to " + disk.Folder() + "Vantrel.ini");
+  EXPECT_EQ(responder.Last().Text, "Unable to write to " + disk.Folder() + "Vantrel.ini (Read-only file system)");
 
   disk.SetReadOnly(false);
   StoreGridWidths(grid, "6");

@@ -119,6 +119,20 @@ TEST(MainReportsPath, ADatabasePathWithBlanksReachesTheHost) {
   SQLDataModule = nullptr;
 }
 
+// Another copy of the program has pointed the settings file at another camp (Change): a report
+// of this copy still shows the camp this copy has open and its current session.
+TEST_F(MainReportsTest, AReportShowsTheCampThisCopyHasOpenAfterAnotherCopyChangedThePath) {
+  const String moved = data.camp.Folder() + "Moved Camp.mdb";
+  data.camp.Execute("UPDATE Attendees SET LastName = 'Elsewhere' WHERE LastName = 'Smith'");
+  data.camp.Execute("VACUUM INTO '" + moved + "'");
+  data.camp.Execute("UPDATE Attendees SET LastName = 'Smith' WHERE LastName = 'Elsewhere'");
+  StartVantrel();
+  TIniFile(data.camp.ProgramIniPath()).WriteString("System", "FullPath", moved);
+  const String shown = Click(MainForm->BitBtn31);
+  EXPECT_NE(shown.find("Smith"), String::npos) << shown;
+  EXPECT_EQ(shown.find("Elsewhere"), String::npos) << shown;
+}
+
 // A person deleted while money is still owed either way keeps that money in the books: the
 // receivable and payable reports list the rows as a deleted person's, and "All sessions" is
 // still the sum of every ledger row the file keeps.

@@ -2,6 +2,7 @@
 // store, or a database file compacted.
 #include "win/odbc/OdbcInstaller.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "rtl/Registry.h"
 
 namespace {
+
+String installerError;  // the reason of the last failed request, when it has one
 
 using Attribute = std::pair<String, String>;
 
@@ -65,16 +68,32 @@ bool ParseCompact(const String& value, String& source, String& target) {
 
 BOOL Compact(const String& value) {
   String source, target;
-  return ParseCompact(value, source, target) && vt::CompactDatabaseFile(source, target) ? TRUE : FALSE;
+  if (!ParseCompact(value, source, target)) return FALSE;
+  if (vt::CompactDatabaseFile(source, target)) return TRUE;
+  installerError = vt::CompactionFailure();
+  return FALSE;
 }
 
 }  // namespace
 
 BOOL SQLConfigDataSource(HWND, WORD fRequest, LPCSTR lpszDriver, LPCSTR lpszAttributes) {
   if (!lpszDriver || String(lpszDriver) != vt::kAccessDriver) return FALSE;
+  installerError.clear();
   const std::vector<Attribute> attributes = ParseAttributes(lpszAttributes);
   if (fRequest == ODBC_CONFIG_SYS_DSN) return ConfigureSystemSource(lpszDriver, attributes);
   if (fRequest == ODBC_ADD_DSN)
     if (const String* compact = Find(attributes, "COMPACT_DB")) return Compact(*compact);
   return FALSE;
+}
+
+RETCODE SQLInstallerError(WORD iError, DWORD* pfErrorCode, LPSTR lpszErrorMsg, WORD cbErrorMsgMax, WORD* pcbErrorMsg) {
+  if (iError != 1 || installerError.empty()) return SQL_NO_DATA;
+  if (pfErrorCode) *pfErrorCode = ODBC_ERROR_REQUEST_FAILED;
+  if (pcbErrorMsg) *pcbErrorMsg = WORD(installerError.size());
+  if (lpszErrorMsg && cbErrorMsgMax > 0) {
+    const size_t length = std::min<size_t>(installerError.size(), cbErrorMsgMax - 1);
+    std::memcpy(lpszErrorMsg, installerError.data(), length);
+    lpszErrorMsg[length] = '\0';
+  }
+  return SQL_SUCCESS;
 }

@@ -18,6 +18,15 @@ constexpr WORD ODBC_CONFIG_SYS_DSN = 5;
 // TRUE only when that was done; any other request or driver gives FALSE.
 BOOL SQLConfigDataSource(HWND hwndParent, WORD fRequest, LPCSTR lpszDriver, LPCSTR lpszAttributes);
 
+using RETCODE = short;
+constexpr RETCODE SQL_SUCCESS = 0;
+constexpr RETCODE SQL_NO_DATA = 100;
+constexpr DWORD ODBC_ERROR_REQUEST_FAILED = 11;
+
+// The reason of the last failed SQLConfigDataSource (iError 1; a compaction's only), NUL-ended
+// and cut to cbErrorMsgMax; SQL_NO_DATA when it gave none.
+RETCODE SQLInstallerError(WORD iError, DWORD* pfErrorCode, LPSTR lpszErrorMsg, WORD cbErrorMsgMax, WORD* pcbErrorMsg);
+
 namespace vt {
 // The driver SQLConfigDataSource serves.
 constexpr const char* kAccessDriver = "Microsoft Access Driver (*.mdb)";

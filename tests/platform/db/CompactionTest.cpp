@@ -149,6 +149,7 @@ TEST_F(Compaction, AKillOfEitherSideLeavesAWholeFileThatCompactsAfterwards) {
     vt::CompactDatabaseFile(path_, path_);
   });
   ExpectWhole("100");
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".compacting")) << "the stopped compaction's copy, once the file opened";
 
   StopInChild([&](const std::function<void()>& stopHere) {
     OtherCopy writer(path_);

@@ -2,6 +2,8 @@
 // damaged, one that cannot be written (read-only disk, full disk) says what the user can do, and
 // the file is left byte for byte as it was, its journal mode included.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,33 @@ void MakeCamp(const String& path) {
     CREATE INDEX PeopleByName ON People (Name);
     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)
       INSERT INTO People SELECT i, printf('person %d with a longer name to fill pages', i) FROM n;)");
+}
+
+// The file and its rollback journal as a write that did not end leaves them (its changed pages
+// already in the file), copied to `to` and `to`-journal; the write itself is then rolled back.
+void CopyPartWayThroughAWrite(const String& from, const String& to) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(from.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE People SET Name = 'changed ' || Name",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(from + "-journal", to + "-journal", std::filesystem::copy_options::overwrite_existing);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+// The first column of the first row, read from the file alone.
+String Scalar(const String& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  String value;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+    value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return value;
 }
 
 // The message of opening the file, or "" when it opened.
@@ -114,6 +143,50 @@ TEST_F(Opening, DamageDoneAfterACleanCloseIsNamedOnTheNextOpening) {
     }
 }
 
+// A whole ".mdb" file of the other database engine that bears that name is not called damaged.
+TEST_F(Opening, AnMdbFileOfAnotherFormatIsNamedAsSuchAndLeftByteForByte) {
+  for (const char* signature : {"Standard Jet DB", "Standard ACE DB"}) {
+    const String contents = String("\0\1\0\0", 4) + signature + String(4096, '\x5a');
+    Overwrite(path_, contents);
+    EXPECT_EQ(OpeningMessage(path_), "The file '" + path_ +
+                                         "' is a database of another format, not a camp database this program reads "
+                                         "and was left as it is.");
+    EXPECT_TRUE(Contents(path_) == contents);
+    EXPECT_FALSE(std::filesystem::exists(path_ + "-wal"));
+  }
+}
+
+TEST_F(Opening, AFolderIsNamedAsOne) {
+  EXPECT_EQ(OpeningMessage(folder_), "Could not open the database '" + folder_ + "': it is a folder, not a database file");
+}
+
+// A journal beside the file from a write that did not end is played back as ever; one that a
+// write to another database left there would ruin the file, and both are left as they are.
+TEST_F(Opening, AJournalOfTheFileIsPlayedBackAndOneOfAnotherDatabaseIsRefusedLeavingBoth) {
+  const String stopped = folder_ + "Stopped.mdb";
+  CopyPartWayThroughAWrite(path_, stopped);
+  EXPECT_EQ(OpeningMessage(stopped), "");
+  EXPECT_EQ(Scalar(stopped, "SELECT COUNT(*) FROM People WHERE Name LIKE 'changed %'"), "0");
+  EXPECT_EQ(Scalar(stopped, "PRAGMA quick_check"), "ok");
+
+  const String other = folder_ + "Other.mdb";
+  vt::CreateDatabaseFile(other, R"(
+    CREATE TABLE Sessions (SessionID INTEGER PRIMARY KEY, Description TEXT);
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+      INSERT INTO Sessions SELECT i, printf('session %d with a description of some length', i) FROM n;
+    CREATE TABLE People (PersonID INTEGER PRIMARY KEY, Name TEXT);
+    INSERT INTO People SELECT SessionID, Description FROM Sessions;)");
+  CopyPartWayThroughAWrite(other, folder_ + "Other copy.mdb");
+  std::filesystem::rename(folder_ + "Other copy.mdb-journal", path_ + "-journal");
+  const String file = Contents(path_), journal = Contents(path_ + "-journal");
+  EXPECT_EQ(OpeningMessage(path_), "The database '" + path_ + "' has a log file beside it ('" + path_ +
+                                       "-journal') that does not belong to it. Both files were left as they "
+                                       "are: move the log file out of the folder, then start the program again.");
+  EXPECT_TRUE(Contents(path_) == file);
+  EXPECT_TRUE(Contents(path_ + "-journal") == journal);
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-wal"));
+}
+
 TEST_F(Opening, AFileOnAReadOnlyOrFullDiskIsRefusedWithWhatToDoAndLeftByteForByte) {
   vt::test::ScratchMount disk(4 << 20);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
@@ -143,3 +216,20 @@ TEST_F(Opening, AFileOnAReadOnlyOrFullDiskIsRefusedWithWhatToDoAndLeftByteForByt
 }
 
 }  // namespace
+
+// A log file left read-only beside the camp (copied from a read-only medium with it): opening
+// names it and what to do, and writes nothing, a shared-memory file neither.
+TEST_F(Opening, AReadOnlyLogBesideTheFileIsNamedAndNothingIsWritten) {
+  const String log = path_ + "-wal";
+  Overwrite(log, "");
+  if (mount(log.c_str(), log.c_str(), nullptr, MS_BIND, nullptr) != 0) GTEST_SKIP() << "no bind mount (needs root)";
+  const bool readOnly = mount(nullptr, log.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  const String file = Contents(path_);
+  const String message = readOnly ? OpeningMessage(path_) : "";
+  umount2(log.c_str(), 0);
+  ASSERT_TRUE(readOnly);
+  EXPECT_EQ(message, "The database '" + path_ + "' cannot be saved to: its log file '" + log +
+                         "' is read-only. Make that file writable (it holds changes), then start the program again.");
+  EXPECT_TRUE(Contents(path_) == file);
+  EXPECT_FALSE(std::filesystem::exists(path_ + "-shm"));
+}

@@ -3,6 +3,8 @@
 #include "rtl/IniFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -144,6 +146,43 @@ TEST_F(IniFileTest, UnwritableFileRaises)
 {
     TIniFile ini((FDir / "no-such-dir" / "x.ini").string());
     EXPECT_THROW(ini.WriteString("System", "FullPath", "x"), EIniFileException);
+}
+
+// A file an editor saved with a UTF-8 byte-order mark and Windows line ends: its first section
+// is read, and a write goes into it, the mark kept.
+TEST_F(IniFileTest, AByteOrderMarkBeforeTheFirstSectionIsNoPartOfIt)
+{
+    WriteFile("\xEF\xBB\xBF[System]\r\nFullPath=/a.mdb\r\n");
+    EXPECT_EQ(TIniFile(FPath).ReadString("System", "FullPath", "none"), "/a.mdb");
+    TIniFile(FPath).WriteString("System", "FullPath", "/b.mdb");
+    EXPECT_EQ(ReadFile(), "\xEF\xBB\xBF[System]\nFullPath=/b.mdb\n");
+}
+
+// A settings file made read-only is not replaced by a write, though its folder would allow it;
+// the write raises with the system's reason. Run as another user where the test runs as root,
+// which file modes do not stop.
+TEST_F(IniFileTest, AReadOnlyFileInAWritableFolderRaisesAndStaysAsItWas)
+{
+    WriteFile("[System]\nFullPath=/kept.mdb\n");
+    std::filesystem::permissions(FPath, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read);
+    std::filesystem::permissions(FDir, std::filesystem::perms::all);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const uid_t nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(2);
+        try {
+            TIniFile(FPath).WriteString("System", "FullPath", "/changed.mdb");
+        } catch (const EIniFileException& e) {
+            ::_exit(e.Message() == "Unable to write to " + FPath + " (Permission denied)" ? 0 : 3);
+        }
+        ::_exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written, 2: no other user, 3: another message";
+    EXPECT_EQ(ReadFile(), "[System]\nFullPath=/kept.mdb\n");
 }
 
 // A line break anywhere in a write would split its line, and a name the file cannot give back
