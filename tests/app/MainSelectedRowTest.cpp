@@ -1,6 +1,6 @@
 // Every list of the main window that shows the people or sessions of another grid's selected row
 // follows that row however a person moves it: arrow keys, Page Down, Home and End, a search or a
-// filter, a click.
+// filter, a click; and the attendees page, shown again, shows what another page changed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -178,6 +178,26 @@ TEST_F(MainSelectedRowTest, EveryDependentListShowsWhatTheFileHoldsForTheSelecte
     }
     EXPECT_GE(visited.size(), 3u) << g.name << ": the moves went through the rows";
   }
+}
+
+// The selected attendee's sessions are read again when her page is shown: a team changed on the
+// team page meanwhile shows at once.
+TEST_F(MainSelectedRowTest, TheAttendeesPageShowsTeamsChangedOnTheTeamPage) {
+  TMainForm* m = MainForm;
+  EXPECT_EQ(Column(SQLDataModule->qAttendeesOnSpot, "TeamName"), (Names{"Hawks", "Lions"}));
+  m->PageControl1->SetActivePage(m->TabSheet6);
+  m->PageControl5->SetActivePage(m->TabSheet13);
+  m->PageControl5Change(m->PageControl5);
+  vt::ProcessEventsUntilIdle();
+  ASSERT_EQ(Column(SQLDataModule->qAttendeesAlreadyInTeams, "LastName"), Names{"Adams"});
+  m->BitBtn17->Click();  // Adams leaves the Hawks
+  m->PageControl1->SetActivePage(m->TabSheet2);
+  m->DBGrid4->SetFocus();
+  vt::SendKey(m->DBGrid4, VK_TAB, {ssCtrl, ssShift});  // back to the attendees page
+  vt::ProcessEventsUntilIdle();
+  ASSERT_EQ(m->PageControl1->ActivePage(), m->TabSheet1);
+  EXPECT_EQ(SQLDataModule->qAttendees->FieldByName("LastName")->AsString(), "Adams");
+  EXPECT_EQ(Column(SQLDataModule->qAttendeesOnSpot, "TeamName"), Names{"Lions"});
 }
 
 }  // namespace
