@@ -75,6 +75,9 @@ bool ShowsSelectedRow(const MemberList& list) {
          lines->Strings(2) == list.keyLine + KeyText(list.table, list.key);
 }
 
+// Line 2 of the selected attendee's sessions, before her CamperID.
+constexpr const char* kAttendeeSessionsLine = "WHERE AttendeeSession.CamperID = ";
+
 void SetCaptions(std::initializer_list<TControl*> controls, const String& caption) {
   for (TControl* control : controls) control->SetCaption(caption);
 }
@@ -141,12 +144,28 @@ void TMainForm::FormActivate(TObject* Sender) {
   ApplyNouns();
 }
 
-// The lower grid of the attendees page shows the sessions of the selected attendee.
+// The lower grid of the attendees page shows the sessions of the selected attendee, and nothing
+// when no attendee is listed.
 void TMainForm::ShowAttendeeSessions() {
   TADOQuery* attendees = SQLDataModule->qAttendees;
-  if (attendees->IsEmpty()) return;
-  SetLinesAndOpen(SQLDataModule->qAttendeesOnSpot,
-                  {{2, "WHERE AttendeeSession.CamperID = " + KeyText(attendees, "CamperID")}});
+  TADOQuery* sessions = SQLDataModule->qAttendeesOnSpot;
+  if (!attendees->Active() || attendees->IsEmpty()) {
+    sessions->Close();
+    return;
+  }
+  SetLinesAndOpen(sessions, {{2, kAttendeeSessionsLine + KeyText(attendees, "CamperID")}});
+}
+
+// A move of the selected attendee (a click, a key, a search, a deletion) shows her sessions once
+// the window has been shown, unless her row is being edited or they are already shown.
+void TMainForm::SelectedAttendeeMoved() {
+  if (listedSession_ == kNothingListed) return;
+  TADOQuery* attendees = SQLDataModule->qAttendees;
+  TADOQuery* sessions = SQLDataModule->qAttendeesOnSpot;
+  if (attendees->Active() && attendees->State() != dsBrowse) return;
+  const bool shown = attendees->Active() && !attendees->IsEmpty() && sessions->Active() &&
+                     sessions->SQL()->Strings(2) == kAttendeeSessionsLine + KeyText(attendees, "CamperID");
+  if (!shown) ShowAttendeeSessions();
 }
 
 // Every session, active or not, by its number, in each page's "Change to Session:" combo.

@@ -320,6 +320,8 @@ private:
   // Line 3 of the unassigned list of the team page: the session and the chosen type.
   String TeamTypeLine() const;
   void ShowAttendeeSessions();
+  // The sessions of the selected attendee follow every move of her row.
+  void SelectedAttendeeMoved();
   std::array<TComboBox*, 5> SessionCombos() const;
   void FillSessionCombos();
   void FillTeamSize();
@@ -339,6 +341,7 @@ private:
   void RunSessionReport(const String& reportName, const String& wherePrefix);
 
   std::unique_ptr<vt::CurrentRowLink> sessionMoves_;
+  std::unique_ptr<vt::CurrentRowLink> attendeeMoves_;
   std::vector<std::unique_ptr<vt::CurrentRowLink>> selectionMoves_;
   int listedSession_ = kNothingListed;
   // While held (an activation or a combo moving qSessions more than once), moves wait for the

@@ -375,5 +375,6 @@ void TMainForm::LinkDataModule(TSQLDataModule* data) {
   DBGrid11->SetDataSource(data->dsAttendeesInTeams);
   DBGrid12->SetDataSource(data->dsAttendeesAlreadyInTeams);
   sessionMoves_ = std::make_unique<vt::CurrentRowLink>(data->dsSessions, [this] { CurrentSessionMoved(); });
+  attendeeMoves_ = std::make_unique<vt::CurrentRowLink>(data->dsAttendees, [this] { SelectedAttendeeMoved(); });
   FollowSelectedRows(data);
 }

@@ -209,9 +209,12 @@ void SearchSessions(TMainForm* main, bool statusAnyway) {
 
 }  // namespace
 
+// The record commands serve the record pages only. The attendees page, shown again, reads the
+// selected attendee's sessions anew: the room and team pages may have changed them meanwhile.
 void TMainForm::PageControl1Change(TObject* Sender) {
   const bool recordPage = PageControl1->TabIndex() < 4;
   for (TAction* action : {acAdd, acEdit, acDelete}) action->SetEnabled(recordPage);
+  if (PageControl1->ActivePage() == TabSheet1 && listedSession_ != kNothingListed) ShowAttendeeSessions();
 }
 
 void TMainForm::acEditExecute(TObject* Sender) {
