@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "rtl/LocaleCollation.h"
-#include "rtl/LocaleLongDate.h"
+#include "rtl/LocaleDatePatterns.h"
 
 namespace {
 
@@ -29,10 +29,11 @@ void SetIfGiven(String& field, const String& value)
 }
 
 // Takes the order of day, month and year and the separator from a strftime date layout such
-// as "%d.%m.%Y", and writes the short date format in the class library's letters. A layout
-// whose fields are parted by different texts ("%Y年%m月%d日") has no one DateSeparator: "/"
-// stands in for it.
-void TakeDateOrder(FormatSettings& settings, const String& layout)
+// as "%d.%m.%Y", and writes the short date format in the class library's letters, with day
+// and month of two digits where the locale's own short date has them ("29.02.2012", but
+// "2/29/2012"). A layout whose fields are parted by different texts ("%Y年%m月%d日") has no
+// one DateSeparator: "/" stands in for it.
+void TakeDateOrder(FormatSettings& settings, const String& layout, ShortDateDigits digits)
 {
     String order;
     String separators[2];
@@ -57,7 +58,8 @@ void TakeDateOrder(FormatSettings& settings, const String& layout)
     for (char field : order) {
         if (!format.empty())
             format += '/';
-        format += field == 'y' ? "yyyy" : String(1, field);
+        const bool twoDigits = field == 'd' ? digits.day : digits.month;
+        format += field == 'y' ? String("yyyy") : String(twoDigits ? 2 : 1, field);
     }
     settings.ShortDateFormat = format;
 }
@@ -169,10 +171,10 @@ FormatSettings SystemFormatSettings()
     SetIfGiven(settings.TimeAMString, Info(AM_STR, loc));
     SetIfGiven(settings.TimePMString, Info(PM_STR, loc));
     // The plain C locale writes two-digit years; its date layout is no guide.
+    const std::string timeLocale = EnvironmentLocale("LC_TIME");
     String dateLayout = Info(D_FMT, loc);
     if (dateLayout != "%m/%d/%y")
-        TakeDateOrder(settings, dateLayout);
-    const std::string timeLocale = EnvironmentLocale("LC_TIME");
+        TakeDateOrder(settings, dateLayout, timeLocale != "root" ? ShortDateDigitsOf(timeLocale) : ShortDateDigits());
     if (timeLocale != "root") {
         SetIfGiven(settings.LongDateFormat, LongDateFormatOf(timeLocale));
         TakeTimeLayout(settings, Info(T_FMT, loc), Info(T_FMT_AMPM, loc));

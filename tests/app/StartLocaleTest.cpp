@@ -76,9 +76,9 @@ struct SeenIn {
 TEST_F(StartLocale, TheUserSeesAndTypesDatesAndMoneyAsTheLocaleOfTheEnvironmentWritesThem) {
   const SeenIn cases[] = {
       {"en_US", "2/29/2012", "02/29/2012", "$1,234.5", "6/9"},
-      {"de_DE", "29.2.2012", "29.02.2012", "$1.234,5", "9.6"},
-      {"fr_FR", "29/2/2012", "29/02/2012", "$1\u202F234,5", "09/06"},
-      {"ru_RU", "29.2.2012", "29.02.2012", "$1\u202F234,5", "09.06"},
+      {"de_DE", "29.02.2012", "29.02.2012", "$1.234,5", "9.6"},
+      {"fr_FR", "29/02/2012", "29/02/2012", "$1\u202F234,5", "09/06"},
+      {"ru_RU", "29.02.2012", "29.02.2012", "$1\u202F234,5", "09.06"},
   };
   for (const SeenIn& c : cases) {
     if (!LocaleExists(c.locale)) continue;

@@ -53,20 +53,27 @@ TEST(Locale, ASeparatorOfSeveralBytesGivesWayToASlashThatDatesWriteAndReadBack)
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vt_locales_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     ::setenv("LOCPATH", folder.c_str(), 1);
-    for (const char* name : {"ja_JP", "ko_KR"}) {  // "%Y年%m月%d日", "%Y년 %m월 %d일"
+    struct Case {
+        const char* name;
+        const char* format;  // day and month of two digits where the locale's short date has them
+        const char* date;    // 2 June 2003
+    };
+    for (const Case& c : {Case{"ja_JP", "yyyy/MM/dd", "2003/06/02"},   // "%Y年%m月%d日"
+                          Case{"ko_KR", "yyyy/M/d", "2003/6/2"}}) {    // "%Y년 %m월 %d일"
+        const String name = c.name;
         if (!MakeLocale(folder, name)) {
             std::filesystem::remove_all(folder);
             GTEST_SKIP() << "localedef cannot make " << name << ".UTF-8 on this machine";
         }
-        ::setenv("LC_ALL", (String(name) + ".UTF-8").c_str(), 1);
+        ::setenv("LC_ALL", (name + ".UTF-8").c_str(), 1);
         ResetLocaleFromSystem();
         EXPECT_EQ(Locale().DateSeparator, "/") << name;
-        EXPECT_EQ(Locale().ShortDateFormat, "yyyy/M/d") << name;
+        EXPECT_EQ(Locale().ShortDateFormat, c.format) << name;
         const TDateTime date = EncodeDate(2003, 6, 2);
-        EXPECT_EQ(DateToStr(date), "2003/6/2") << name;
+        EXPECT_EQ(DateToStr(date), c.date) << name;
         EXPECT_EQ(StrToDate("2003/6/2"), date) << name;
         const TDateTime evening = date + EncodeTime(18, 5, 9, 0);  // the times' fields are parted by words
-        EXPECT_EQ(DateTimeToStr(evening), "2003/6/2 18:05:09") << name;
+        EXPECT_EQ(DateTimeToStr(evening), String(c.date) + " 18:05:09") << name;
         EXPECT_EQ(StrToDateTime("2003/6/2 18:05:09"), evening) << name;
     }
     ::unsetenv("LOCPATH");
@@ -88,10 +95,10 @@ TEST(Locale, EachLocaleWritesItsNumbersMoneyAndDatesAndReadsThemBack)
     };
     const Written cases[] = {
         {"en_US.UTF-8", "1,234,567.30", "$1,234,567.30", "-$0.10", "6/9/2030", "6/9/2030 6:05:09 PM", "6:05 AM"},
-        {"de_DE.UTF-8", "1.234.567,30", "1.234.567,30 €", "-0,10 €", "9.6.2030", "9.6.2030 18:05:09", "06:05"},
-        {"fr_FR.UTF-8", "1\u202F234\u202F567,30", "1\u202F234\u202F567,30 €", "-0,10 €", "9/6/2030", "9/6/2030 18:05:09",
+        {"de_DE.UTF-8", "1.234.567,30", "1.234.567,30 €", "-0,10 €", "09.06.2030", "09.06.2030 18:05:09", "06:05"},
+        {"fr_FR.UTF-8", "1\u202F234\u202F567,30", "1\u202F234\u202F567,30 €", "-0,10 €", "09/06/2030", "09/06/2030 18:05:09",
          "06:05"},
-        {"ru_RU.UTF-8", "1\u202F234\u202F567,30", "1\u202F234\u202F567,30 ₽", "-0,10 ₽", "9.6.2030", "9.6.2030 18:05:09",
+        {"ru_RU.UTF-8", "1\u202F234\u202F567,30", "1\u202F234\u202F567,30 ₽", "-0,10 ₽", "09.06.2030", "09.06.2030 18:05:09",
          "06:05"},
     };
     const TDateTime date = EncodeDate(2030, 6, 9);

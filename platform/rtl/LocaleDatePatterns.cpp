@@ -1,16 +1,17 @@
-// The locale's full date pattern from ICU, its pattern letters rewritten as FormatDateTime's
-// and its literal text quoted where FormatDateTime would read letters in it.
-#include "rtl/LocaleLongDate.h"
+// The locale's date patterns from ICU: the full one with its pattern letters rewritten as
+// FormatDateTime's and its literal text quoted where FormatDateTime would read letters in it,
+// and the short one's digit counts.
+#include "rtl/LocaleDatePatterns.h"
 
 #include <unicode/udat.h>
 #include <unicode/ustring.h>
 
 namespace {
 
-std::string FullDatePattern(const std::string& locale)
+std::string DatePattern(const std::string& locale, UDateFormatStyle style)
 {
     UErrorCode status = U_ZERO_ERROR;
-    UDateFormat* format = udat_open(UDAT_NONE, UDAT_FULL, locale.c_str(), nullptr, 0, nullptr, 0, &status);
+    UDateFormat* format = udat_open(UDAT_NONE, style, locale.c_str(), nullptr, 0, nullptr, 0, &status);
     if (U_FAILURE(status))
         return std::string();
     UChar pattern[256];
@@ -48,7 +49,7 @@ std::string Literal(const std::string& text)
 
 std::string LongDateFormatOf(const std::string& locale)
 {
-    const std::string pattern = FullDatePattern(locale);
+    const std::string pattern = DatePattern(locale, UDAT_FULL);
     std::string format, literal;
     for (size_t i = 0; i < pattern.size();) {
         const char c = pattern[i];
@@ -70,4 +71,10 @@ std::string LongDateFormatOf(const std::string& locale)
         }
     }
     return format + Literal(literal);
+}
+
+ShortDateDigits ShortDateDigitsOf(const std::string& locale)
+{
+    const std::string pattern = DatePattern(locale, UDAT_SHORT);
+    return {pattern.find("dd") != std::string::npos, pattern.find("MM") != std::string::npos};
 }
