@@ -13,6 +13,7 @@
 #include "db/PartedRead.h"
 #include "db/SqlText.h"
 #include "db/SqliteStatement.h"
+#include "db/WalkOrder.h"
 
 namespace {
 
@@ -29,14 +30,20 @@ TFieldType FieldTypeOfValue(vt::CellType cellType, int& size) {
 // The SELECT with "rowid AS vt_rowid" put first, its ORDER BY column numbers still naming the
 // columns they named, or "" when the statement cannot carry it (not a plain SELECT, or one
 // whose rows are not table rows: DISTINCT, GROUP BY, UNION).
-String WithRowid(const String& sql) {
+// The statement's words upper-cased, everything else (literals too) blanks, with a blank on
+// either end: " SELECT   FROM ATTENDEES ".
+String WordsOf(const String& sql) {
   String masked = UpperCase(sql);
   bool inLiteral = false;
   for (char& c : masked) {
     if (c == '\'') inLiteral = !inLiteral;
     else if (inLiteral || !std::isalnum(static_cast<unsigned char>(c))) c = ' ';
   }
-  masked = " " + masked + " ";
+  return " " + masked + " ";
+}
+
+String WithRowid(const String& sql) {
+  const String masked = WordsOf(sql);
   size_t start = masked.find_first_not_of(' ');
   if (masked.compare(start, 7, "SELECT ") != 0) return "";
   for (const char* word : {" DISTINCT ", " GROUP ", " UNION ", " INTERSECT ", " EXCEPT "})
@@ -146,7 +153,7 @@ void TCustomADODataSet::InternalOpen(std::vector<ColumnInfo>& columns) {
   FetchOrigin origin{localeTerms.empty() ? connection_->InLocaleOrder(SelectText()) : SelectText(),
                      SelectParameters(), version};
   if (MayReuseSnapshot(origin)) return TakeSnapshot(columns);
-  if (MergeSnapshot(origin, columns)) {
+  if (MergeSnapshot(origin, columns, localeTerms.empty())) {
     SortInLocaleOrder(localeTerms, columns);
     fetched_ = std::move(origin);
     return;
@@ -180,7 +187,8 @@ bool TCustomADODataSet::SortInLocaleOrder(const std::vector<vt::OrderTerm>& term
 // unchanged rows hold what a fetch would read. False when that cannot be done: the statement,
 // its parameters or the row shape differ, some change is not known, or the keys would not come
 // in the statement's own order.
-bool TCustomADODataSet::MergeSnapshot(const FetchOrigin& wanted, std::vector<ColumnInfo>& columns) {
+bool TCustomADODataSet::MergeSnapshot(const FetchOrigin& wanted, std::vector<ColumnInfo>& columns,
+                                      bool inPlanOrder) {
   std::vector<const vt::RowChange*> changes;
   if (!fetched_ || snapshotColumns_.empty() || table_.empty() || !wanted.version || !fetched_->version ||
       fetched_->sql != wanted.sql || !SameValues(fetched_->parameters, wanted.parameters) ||
@@ -194,6 +202,10 @@ bool TCustomADODataSet::MergeSnapshot(const FetchOrigin& wanted, std::vector<Col
   std::unordered_set<std::int64_t> changed;
   for (const vt::RowChange* change : changes)
     if (SameText(change->table, table_)) changed.insert(change->rowid);
+  if (inPlanOrder && MergeInWalkOrder(keyedSql, wanted.parameters, changed)) {
+    TakeSnapshot(columns);
+    return true;
+  }
   std::vector<std::int64_t> keys;
   {
     vt::StatementUse statement = connection_->Reuse(keysSql);
@@ -203,23 +215,89 @@ bool TCustomADODataSet::MergeSnapshot(const FetchOrigin& wanted, std::vector<Col
   vt::RowSet rows;
   rows.Reset(snapshot_.ColumnCount());
   nextSnapshotSlot_ = 0;
-  const int count = int(snapshotColumns_.size());
   for (std::int64_t key : keys) {
     if (int slot = UnchangedSlot(key, changed); slot >= 0) {
       rows.CopyRow(rows.AddSlot(key), snapshot_, slot);
       continue;
     }
-    vt::StatementUse statement = connection_->Reuse("SELECT * FROM (" + keyedSql + ") WHERE vt_rowid = ?");
-    BindParameters(*statement, wanted.parameters);
-    statement->BindInteger(int(wanted.parameters.size()) + 1, key);
-    if (!statement->Step()) return false;
-    StoreRow(statement->Handle(), 1, count, rows, rows.MutableRow(rows.AddSlot(key)), connection_->TextIsUtf8());
+    if (!ReadResultRow(keyedSql, wanted.parameters, key, rows)) return false;
   }
   std::swap(Rows(), rows);
   columns = std::move(snapshotColumns_);
   snapshotColumns_.clear();
   snapshot_ = vt::RowSet();
   return true;
+}
+
+// The statement's row with this key into a new slot of rows; false when it has none.
+bool TCustomADODataSet::ReadResultRow(const String& keyedSql, const std::vector<Variant>& parameters,
+                                      std::int64_t key, vt::RowSet& rows) {
+  vt::StatementUse statement = connection_->Reuse("SELECT * FROM (" + keyedSql + ") WHERE vt_rowid = ?");
+  BindParameters(*statement, parameters);
+  statement->BindInteger(int(parameters.size()) + 1, key);
+  if (!statement->Step()) return false;
+  StoreRow(statement->Handle(), 1, int(snapshotColumns_.size()), rows, rows.MutableRow(rows.AddSlot(key)),
+           connection_->TextIsUtf8());
+  return true;
+}
+
+// Rows handed out in the plan's walk order (see WalkOrder.h) are merged by the changed rows
+// alone: the snapshot loses the changed ones, and each still in the statement's rows is read
+// by its key and put in its place in that order. False, with the snapshot as it was, when the
+// order is not known or a value compared is a text.
+bool TCustomADODataSet::MergeInWalkOrder(const String& keyedSql, const std::vector<Variant>& parameters,
+                                         const std::unordered_set<std::int64_t>& changed) {
+  const std::optional<std::vector<vt::WalkColumn>>& order = WalkOrderOf(keyedSql);
+  if (!order) return false;
+  vt::RowSet fresh;
+  fresh.Reset(snapshot_.ColumnCount());
+  for (std::int64_t key : changed) ReadResultRow(keyedSql, parameters, key, fresh);
+  // The merged order, a snapshot slot s as s and a fresh slot f as -1 - f.
+  std::vector<int> merged;
+  merged.reserve(size_t(snapshot_.SlotCount() + fresh.SlotCount()));
+  const auto [lowest, highest] = std::minmax_element(changed.begin(), changed.end());
+  for (int slot = 0; slot < snapshot_.SlotCount(); ++slot) {
+    const std::int64_t key = snapshot_.Key(slot);
+    if (changed.empty() || key < *lowest || key > *highest || !changed.count(key)) merged.push_back(slot);
+  }
+  bool inPlace = int(merged.size()) == snapshot_.SlotCount();
+  bool comparable = true;
+  const auto before = [&](int a, int b) {
+    const auto row = [&](int at) { return at >= 0 ? std::pair(&snapshot_, at) : std::pair(&fresh, -1 - at); };
+    const auto [rowsA, slotA] = row(a);
+    const auto [rowsB, slotB] = row(b);
+    const std::optional<bool> comes = vt::ComesBefore(*rowsA, slotA, *rowsB, slotB, *order);
+    comparable = comparable && comes.has_value();
+    return comes.value_or(false);
+  };
+  for (int slot = 0; slot < fresh.SlotCount(); ++slot) {
+    const auto place = std::lower_bound(merged.begin(), merged.end(), -1 - slot, before);
+    inPlace = inPlace && place == merged.end();
+    merged.insert(place, -1 - slot);
+  }
+  if (!comparable) return false;
+  for (int& at : merged) {
+    if (at >= 0) continue;
+    const int slot = snapshot_.AddSlot(fresh.Key(-1 - at));
+    snapshot_.CopyRow(slot, fresh, -1 - at);
+    at = slot;
+  }
+  if (!inPlace) snapshot_.Reorder(merged);
+  return true;
+}
+
+// Asked once per statement, with the rows' columns known.
+const std::optional<std::vector<vt::WalkColumn>>& TCustomADODataSet::WalkOrderOf(const String& keyedSql) {
+  if (walkOrderSql_ != keyedSql) {
+    walkOrder_.reset();
+    try {
+      if (WordsOf(keyedSql).find(" DESC ") == String::npos)  // a descending ORDER BY may walk backward
+        walkOrder_ = vt::WalkOrderOfPlan(Database(), QueryPlan(keyedSql), tableColumns_);
+    } catch (const EDatabaseError&) {
+    }
+    walkOrderSql_ = keyedSql;
+  }
+  return walkOrder_;
 }
 
 // The snapshot's slot of a row nobody changed, or -1. The keys mostly come in the snapshot's
@@ -295,6 +373,8 @@ void TCustomADODataSet::DropSnapshot() {
   fetched_.reset();
   unkeyedSql_.clear();
   keysInOrderSql_.clear();
+  walkOrderSql_.clear();
+  walkOrder_.reset();
   snapshot_ = vt::RowSet();  // frees the rows and all the room kept for them
   snapshotColumns_.clear();
 }

@@ -11,6 +11,7 @@
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "db/WalkOrder.h"
 #include "rtl/StringList.h"
 
 class TDataSource;
@@ -64,7 +65,13 @@ class TCustomADODataSet : public TDataSet {
     std::optional<vt::DatabaseVersion> version;  // none: cannot tell whether it changed
   };
   bool MayReuseSnapshot(const FetchOrigin& wanted) const;
-  bool MergeSnapshot(const FetchOrigin& wanted, std::vector<ColumnInfo>& columns);
+  // inPlanOrder: the rows stand in the order the statement hands them out (none sorted after).
+  bool MergeSnapshot(const FetchOrigin& wanted, std::vector<ColumnInfo>& columns, bool inPlanOrder);
+  bool MergeInWalkOrder(const String& keyedSql, const std::vector<Variant>& parameters,
+                        const std::unordered_set<std::int64_t>& changed);
+  const std::optional<std::vector<vt::WalkColumn>>& WalkOrderOf(const String& keyedSql);
+  bool ReadResultRow(const String& keyedSql, const std::vector<Variant>& parameters, std::int64_t key,
+                     vt::RowSet& rows);
   bool SortInLocaleOrder(const std::vector<vt::OrderTerm>& terms, const std::vector<ColumnInfo>& columns);
   bool KeysComeInOrder(const String& keyedSql, const String& keysSql);
   int UnchangedSlot(std::int64_t key, const std::unordered_set<std::int64_t>& changed);
@@ -89,6 +96,8 @@ class TCustomADODataSet : public TDataSet {
   TCursorType cursorType_ = ctKeyset;
   String unkeyedSql_;                 // a SELECT whose rows proved not to be one table's
   String keysInOrderSql_;             // a SELECT whose keys alone proved to come in its order
+  String walkOrderSql_;               // the SELECT whose walk order (or that it has none) is known
+  std::optional<std::vector<vt::WalkColumn>> walkOrder_;
   int nextSnapshotSlot_ = 0;          // while merging: where the next unchanged row is looked for
   String table_;                      // the one table the rows come from; empty = read-only
   std::vector<String> tableColumns_;  // per result column: its column in table_, "" if computed

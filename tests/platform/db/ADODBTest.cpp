@@ -531,6 +531,20 @@ TEST_F(ADODB, ReopenAfterOwnWritesShowsWhatAFreshFetchShows) {
          connection_->Execute("UPDATE Enrolments SET Fee = 175 WHERE SessionID = 11");
          connection_->Execute("UPDATE People SET City = 'Zurich' WHERE PersonID = 1");
        }},
+      {"rows added first, last, without a value and tied in the index's order", enrolmentsOfOne,
+       [&] {
+         append("Enrolments", {{"PersonID", 1}, {"SessionID", 20}, {"Fee", 1}});
+         append("Enrolments", {{"PersonID", 1}, {"SessionID", 10}, {"Fee", 2}});
+         append("Enrolments", {{"PersonID", 1}, {"Fee", 3}});
+         append("Enrolments", {{"PersonID", 1}, {"SessionID", 2.5}, {"Fee", 4}});
+       }},
+      {"a row moved in the index's order", enrolmentsOfOne,
+       [&] { connection_->Execute("UPDATE Enrolments SET SessionID = 3 WHERE SessionID = 11"); }},
+      {"an order that walks the index backward",
+       "SELECT * FROM Enrolments WHERE PersonID = 1 ORDER BY PersonID DESC, SessionID DESC",
+       [&] { append("Enrolments", {{"PersonID", 1}, {"SessionID", 10}, {"Fee", 5}}); }},
+      {"texts in the index's order", "SELECT * FROM People WHERE City > '' ORDER BY City",
+       [&] { append("People", {{"LastName", "Dunn"}, {"City", "Bern"}}); }},
       {"no order asked for, a row added", "SELECT * FROM People",
        [&] { append("People", {{"LastName", "Dunn"}, {"City", "Aachen"}}); }},
       {"a row gone and one moved out", enrolmentsOfOne,
