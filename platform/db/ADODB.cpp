@@ -573,10 +573,24 @@ String ResultColumnName(const String& name, const char* origin) {
 // from, or empty when they come from several or some are computed.
 void TCustomADODataSet::DescribeColumns(vt::SqliteStatement& statement, int first,
                                         std::vector<ColumnInfo>& columns) {
+  const std::shared_ptr<const vt::ResultShape> shape = ShapeOf(statement, first);
+  columns.insert(columns.end(), shape->columns.begin(), shape->columns.end());
+  table_ = shape->table;
+  tableColumns_ = shape->tableColumns;
+  storedRowSql_.clear();
+}
+
+// Described once per statement text on the connection (the declared types, the tables'
+// metadata): the connection drops what it knows when the schema changes.
+std::shared_ptr<const vt::ResultShape> TCustomADODataSet::ShapeOf(vt::SqliteStatement& statement, int first) {
+  constexpr size_t kMostKept = 256;
   sqlite3_stmt* handle = statement.Handle();
+  auto& shapes = connection_->shapes_;
+  if (const auto known = shapes.find(sqlite3_sql(handle)); known != shapes.end()) return known->second;
+  if (shapes.size() >= kMostKept) shapes.clear();
+  auto shape = std::make_shared<vt::ResultShape>();
   sqlite3* db = sqlite3_db_handle(handle);
   int count = sqlite3_column_count(handle);
-  tableColumns_.clear();
   bool oneTable = true;
   for (int i = first; i < count; ++i) {
     ColumnInfo column;
@@ -590,19 +604,21 @@ void TCustomADODataSet::DescribeColumns(vt::SqliteStatement& statement, int firs
       int notNull, primaryKey;
       sqlite3_table_column_metadata(db, sqlite3_column_database_name(handle, i), table, origin, &type,
                                     &collation, &notNull, &primaryKey, &autoIncrement);
-      if (table_.empty()) table_ = table;
-      oneTable = oneTable && SameText(table_, table);
-      tableColumns_.push_back(origin);
+      if (shape->table.empty()) shape->table = table;
+      oneTable = oneTable && SameText(shape->table, table);
+      shape->tableColumns.push_back(origin);
     } else {
       oneTable = false;
-      tableColumns_.push_back("");
+      shape->tableColumns.push_back("");
       column.readOnly = true;
     }
     if (declared) column.type = vt::FieldTypeOfDeclaration(declared, autoIncrement != 0, column.size);
     if (column.type == ftAutoInc) column.readOnly = true;
-    columns.push_back(column);
+    shape->columns.push_back(column);
   }
-  if (!oneTable) table_.clear();
+  if (!oneTable) shape->table.clear();
+  shapes.emplace(sqlite3_sql(handle), shape);
+  return shape;
 }
 
 void TCustomADODataSet::FetchRows(vt::SqliteStatement& statement, int first, bool keyed) {
@@ -677,11 +693,13 @@ void TCustomADODataSet::RefuseStaleUpdate(std::int64_t key) {
 // Puts the row as the database now holds it (AutoNumber, defaults) into a slot of the edit
 // buffer; false when there is no such row.
 bool TCustomADODataSet::ReadStoredRow(std::int64_t key, int slot) {
-  String names;
-  for (const String& column : tableColumns_) names += (names.empty() ? "" : ", ") + vt::SqlQuoteIdentifier(column);
+  if (storedRowSql_.empty()) {
+    String names;
+    for (const String& column : tableColumns_) names += (names.empty() ? "" : ", ") + vt::SqlQuoteIdentifier(column);
+    storedRowSql_ = "SELECT " + names + " FROM " + vt::SqlQuoteIdentifier(table_) + " WHERE rowid = ?";
+  }
   Database();  // opens the connection
-  vt::StatementUse statement =
-      connection_->Reuse("SELECT " + names + " FROM " + vt::SqlQuoteIdentifier(table_) + " WHERE rowid = ?");
+  vt::StatementUse statement = connection_->Reuse(storedRowSql_);
   statement->BindInteger(1, key);
   if (!statement->Step()) return false;
   vt::RowSet& buffer = Buffer();
@@ -707,7 +725,7 @@ void TCustomADODataSet::InternalDelete(std::int64_t key) {
 TADOQuery::TADOQuery(TComponent* AOwner) : TCustomADODataSet(AOwner), sql_(new TStringList()) {
   sql_->OnChange = [this](TObject*) {
     Close();
-    DropSnapshot();
+    selectText_.reset();
   };
 }
 
@@ -717,7 +735,12 @@ TADOQuery::~TADOQuery() {
   delete sql_;
 }
 
-String TADOQuery::SelectText() const { return vt::RewriteJetDialect(sql_->Text()); }
+// A text set again as it was keeps the snapshot of its last fetch: reopened with nothing
+// changed in the database, the query takes it again.
+String TADOQuery::SelectText() const {
+  if (!selectText_) selectText_ = vt::RewriteJetDialect(sql_->Text());
+  return *selectText_;
+}
 
 int TADOQuery::ExecSQL() {
   if (!Connection()) DatabaseError("Missing Connection or ConnectionString");

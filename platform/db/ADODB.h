@@ -24,6 +24,14 @@ namespace vt { class SqliteStatement; class StatementUse; }
 enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
 
 namespace vt {
+// A SELECT's result columns as the dataset describes them: its fields' columns, and the one
+// table they all come from (empty when they do not) with the table's column of each.
+struct ResultShape {
+  std::vector<TDataSet::ColumnInfo> columns;
+  String table;
+  std::vector<String> tableColumns;
+};
+
 // How many times datasets have run their SELECT (fetches, not reused snapshots); for tests.
 std::int64_t DataSetFetchCount();
 }
@@ -87,6 +95,7 @@ class TCustomADODataSet : public TDataSet {
   vt::StatementUse PrepareSelect(const String& sql, bool& keyed);
   void TypeComputedColumns(std::vector<ColumnInfo>& columns);
   void DescribeColumns(vt::SqliteStatement& statement, int first, std::vector<ColumnInfo>& columns);
+  std::shared_ptr<const vt::ResultShape> ShapeOf(vt::SqliteStatement& statement, int first);
   void FetchRows(vt::SqliteStatement& statement, int first, bool keyed);
   bool ReadStoredRow(std::int64_t key, int slot);
   // An update that changed no row: the row is gone, or another copy changed what it writes.
@@ -101,6 +110,7 @@ class TCustomADODataSet : public TDataSet {
   int nextSnapshotSlot_ = 0;          // while merging: where the next unchanged row is looked for
   String table_;                      // the one table the rows come from; empty = read-only
   std::vector<String> tableColumns_;  // per result column: its column in table_, "" if computed
+  String storedRowSql_;               // reads a row of table_ by key; empty until first needed
   // Where the rows of the last complete fetch came from, while they may be reused: they are
   // Rows() while open and snapshot_ (with its columns) while closed.
   std::optional<FetchOrigin> fetched_;
@@ -125,6 +135,7 @@ class TADOQuery : public TCustomADODataSet {
 
  private:
   TStringList* sql_;
+  mutable std::optional<String> selectText_;  // of the lines as they are
   int rowsAffected_ = -1;
 };
 

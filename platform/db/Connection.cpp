@@ -188,6 +188,7 @@ void TADOConnection::Close() {
   // file alone is whole when it is copied or moved while another copy keeps its log open.
   if (transactionLevel_ == 0) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   statements_->Clear();
+  shapes_.clear();
   preparedSchemaVersion_ = -1;
   caseFreeColumns_.reset();
   droppedRowChanges_ = 0;
@@ -284,6 +285,7 @@ std::optional<vt::DatabaseVersion> TADOConnection::Version() {
   const std::int64_t schemaVersion = pragmaValue("PRAGMA schema_version");
   if (schemaVersion != preparedSchemaVersion_) {
     statements_->Clear();
+    shapes_.clear();
     preparedSchemaVersion_ = schemaVersion;
     caseFreeColumns_.reset();
   }

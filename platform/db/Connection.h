@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "db/FileCheck.h"
@@ -22,6 +23,7 @@ namespace vt {
 class StatementCache;
 class StatementUse;
 struct OrderTerm;
+struct ResultShape;
 
 // What tells whether the database can have changed: this connection's own row changes, commits
 // by other connections or processes, and schema changes. Equal versions = the same data.
@@ -114,6 +116,9 @@ class TADOConnection : public TComponent {
   std::vector<vt::ExpectedTable> expectedTables_;
   bool textIsUtf8_ = true;
   std::unique_ptr<vt::StatementCache> statements_;
+  // The result columns of each SELECT a dataset prepared, described once: like the kept
+  // statements, they hold until the schema changes or the handle closes.
+  std::unordered_map<String, std::shared_ptr<const vt::ResultShape>> shapes_;
   std::int64_t preparedSchemaVersion_ = -1;  // the schema the kept statements were prepared on
   std::optional<std::set<String>> caseFreeColumns_;  // of that schema, read on first need
   std::deque<vt::RowChange> rowChanges_;        // the latest ones; older ones are dropped

@@ -160,8 +160,10 @@ void TDataSet::BindFields() {
       if (column.size > 0) field->SetSize(column.size);
       if (column.readOnly) field->SetReadOnly(true);
       field->dataSet_ = this;
+      field->column_ = fields_->Count();
       fields_->Add(field);
     }
+    return;
   }
   int calcColumn = int(columns_.size());
   for (TField* field : fields_->list_) {

@@ -133,7 +133,6 @@ class TDataSet : public TComponent {
   TDataSetNotifyEvent OnNewRecord, OnCalcFields;
   TDataSetErrorEvent OnPostError;
 
- protected:
   // What the subclass knows of each result column when it has fetched the rows.
   struct ColumnInfo {
     String name;
@@ -141,6 +140,8 @@ class TDataSet : public TComponent {
     int size = 0;
     bool readOnly = false;  // AutoNumber, or a computed result column
   };
+
+ protected:
 
   // Fetches the rows into Rows() (one column per entry of columns, keys set) and fills columns.
   virtual void InternalOpen(std::vector<ColumnInfo>& columns) = 0;
