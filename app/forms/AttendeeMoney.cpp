@@ -181,8 +181,10 @@ void TAddEditAttendeesForm::ShowAmountDue() {
   if (ComboBox3->ItemIndex() <= 0) return;
   TADOQuery* enrolment = SQLDataModule->qMisc;
   OpenScratch(enrolment, EnrolmentSql(ComboBox3->Text(), CamperId()));
-  VtCalcEdit2->SetText(CurrToStr(enrolment->FieldByName("BalanceDue")->AsCurrency()));
+  ShowAmountDue(enrolment->FieldByName("BalanceDue")->AsCurrency());
 }
+
+void TAddEditAttendeesForm::ShowAmountDue(Currency due) { VtCalcEdit2->SetText(CurrToStr(due)); }
 
 // Pay: a check against the enrolment chosen in the open-sessions list, never more than is owed:
 // first than what the editor shows, then than what is stored when the transaction has begun
@@ -197,6 +199,7 @@ void TAddEditAttendeesForm::BitBtn4Click(TObject* Sender) {
     return;
   }
   if (!PassesCheck([&] { RefuseOverpayment(amount, due, Attendee("BalanceDue")->AsCurrency()); })) return;
+  Currency left;  // the enrolment's balance as the payment stored it
   const bool paid = vt::WriteTogether(Attendees(), [&] {
     TADOQuery* enrolment = RequireEnrolment(sessionId);
     TField* balance = enrolment->FieldByName("BalanceDue");
@@ -208,6 +211,7 @@ void TAddEditAttendeesForm::BitBtn4Click(TObject* Sender) {
     balance->SetAsCurrency(balance->AsCurrency() - amount);
     paid->SetAsCurrency(paid->AsCurrency() + amount);
     enrolment->Post();
+    left = balance->AsCurrency();
     AppendLedgerRow(sessionId, -amount, Edit2->Text());
   });
   if (!paid) {
@@ -217,5 +221,5 @@ void TAddEditAttendeesForm::BitBtn4Click(TObject* Sender) {
   Reopen(SQLDataModule->tAttendeeTrx);
   VtCalcEdit1->SetValue(0);
   Edit2->SetText("");
-  ShowAmountDue();
+  ShowAmountDue(left);
 }

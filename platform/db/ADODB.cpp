@@ -195,7 +195,7 @@ bool TCustomADODataSet::MergeSnapshot(const FetchOrigin& wanted, std::vector<Col
       snapshot_.ColumnCount() != int(snapshotColumns_.size()) + CalcFieldCount() ||
       !connection_->RowChangesBetween(*fetched_->version, *wanted.version, changes))
     return false;
-  const String keyedSql = WithRowid(wanted.sql);
+  const String keyedSql = KeyedSql(wanted.sql);
   const String keysSql = "SELECT vt_rowid FROM (" + keyedSql + ")";
   if (!KeysComeInOrder(keyedSql, keysSql)) return false;
   ++fetchCount;
@@ -437,7 +437,7 @@ String RangeOfScan(const String& scanSql) {
 // tells. False, with the rows to be read again, when the plans are others or the reads do not
 // agree.
 bool TCustomADODataSet::FetchByScan(const FetchOrigin& origin, int count) {
-  const String keyedSql = WithRowid(origin.sql);
+  const String keyedSql = KeyedSql(origin.sql);
   const String scanSql = vt::WithoutOrderBy(keyedSql);
   const String keysSql = "SELECT vt_rowid FROM (" + keyedSql + ")";
   if (!ScanBeatsIndexWalk(keyedSql, scanSql) || !KeysComeInOrder(keyedSql, keysSql)) return false;
@@ -523,13 +523,19 @@ bool TCustomADODataSet::ScanBeatsIndexWalk(const String& keyedSql, const String&
   }
 }
 
+String TCustomADODataSet::KeyedSql(const String& sql) { return connection_->keyedTexts_.Get(sql, WithRowid); }
+
+String TCustomADODataSet::InSqliteDialect(const String& sql) const {
+  return connection_ ? connection_->dialectTexts_.Get(sql, vt::RewriteJetDialect) : vt::RewriteJetDialect(sql);
+}
+
 // Probes for a single-table SELECT first: a failure to prepare the rowid form only means the
 // rows are not one table's (a join, a view); the statement itself is prepared next. Both stay
 // prepared on the connection for the next open, and a text whose probe failed is not probed
 // again.
 vt::StatementUse TCustomADODataSet::PrepareSelect(const String& sql, bool& keyed) {
   Database();  // opens the connection
-  const String keyedSql = sql == unkeyedSql_ ? String() : WithRowid(sql);
+  const String keyedSql = sql == unkeyedSql_ ? String() : KeyedSql(sql);
   if (!keyedSql.empty()) {
     try {
       keyed = true;
@@ -738,7 +744,7 @@ TADOQuery::~TADOQuery() {
 // A text set again as it was keeps the snapshot of its last fetch: reopened with nothing
 // changed in the database, the query takes it again.
 String TADOQuery::SelectText() const {
-  if (!selectText_) selectText_ = vt::RewriteJetDialect(sql_->Text());
+  if (!selectText_) selectText_ = InSqliteDialect(sql_->Text());
   return *selectText_;
 }
 

@@ -52,6 +52,8 @@ class TCustomADODataSet : public TDataSet {
   virtual String SelectText() const = 0;
   virtual std::vector<Variant> SelectParameters() { return {}; }
   sqlite3* Database() const;
+  // A text in the Jet dialect rewritten for SQLite (see vt::RewriteJetDialect).
+  String InSqliteDialect(const String& sql) const;
 
   void InternalOpen(std::vector<ColumnInfo>& columns) override;
   void InternalClose() override;
@@ -93,6 +95,7 @@ class TCustomADODataSet : public TDataSet {
   bool ScanBeatsIndexWalk(const String& keyedSql, const String& scanSql);
   String QueryPlan(const String& sql);
   vt::StatementUse PrepareSelect(const String& sql, bool& keyed);
+  String KeyedSql(const String& sql);  // WithRowid's text, kept on the connection
   void TypeComputedColumns(std::vector<ColumnInfo>& columns);
   void DescribeColumns(vt::SqliteStatement& statement, int first, std::vector<ColumnInfo>& columns);
   std::shared_ptr<const vt::ResultShape> ShapeOf(vt::SqliteStatement& statement, int first);

@@ -190,7 +190,7 @@ void TADOConnection::Close() {
   statements_->Clear();
   shapes_.clear();
   preparedSchemaVersion_ = -1;
-  caseFreeColumns_.reset();
+  ForgetCaseFreeColumns();
   droppedRowChanges_ = 0;
   rowChanges_.clear();
   sqlite3_close_v2(db_);  // an open transaction is rolled back by the database itself
@@ -267,10 +267,18 @@ const std::set<String>& TADOConnection::CaseFreeColumns() {
   return *caseFreeColumns_;
 }
 
-String TADOConnection::InLocaleOrder(const String& sql) { return vt::InLocaleOrder(sql, CaseFreeColumns()); }
+void TADOConnection::ForgetCaseFreeColumns() {
+  caseFreeColumns_.reset();
+  inLocaleOrder_.Clear();
+  localeTerms_.Clear();
+}
 
-std::vector<vt::OrderTerm> TADOConnection::OrderTermsToSortInLocale(const String& sql) {
-  return vt::OrderTermsToSortInLocale(sql, CaseFreeColumns());
+const String& TADOConnection::InLocaleOrder(const String& sql) {
+  return inLocaleOrder_.Get(sql, [this](const String& text) { return vt::InLocaleOrder(text, CaseFreeColumns()); });
+}
+
+const std::vector<vt::OrderTerm>& TADOConnection::OrderTermsToSortInLocale(const String& sql) {
+  return localeTerms_.Get(sql, [this](const String& text) { return vt::OrderTermsToSortInLocale(text, CaseFreeColumns()); });
 }
 
 // A schema change drops the kept statements: a kept "SELECT *" would still describe the
@@ -287,7 +295,7 @@ std::optional<vt::DatabaseVersion> TADOConnection::Version() {
     statements_->Clear();
     shapes_.clear();
     preparedSchemaVersion_ = schemaVersion;
-    caseFreeColumns_.reset();
+    ForgetCaseFreeColumns();
   }
   if (sqlite3_db_name(db, 2) != nullptr) return std::nullopt;  // 0 = main, 1 = temp
   return vt::DatabaseVersion{sqlite3_total_changes64(db), pragmaValue("PRAGMA data_version"), schemaVersion,
