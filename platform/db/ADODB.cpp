@@ -251,16 +251,12 @@ bool TCustomADODataSet::MergeInWalkOrder(const String& keyedSql, const std::vect
   if (!order) return false;
   vt::RowSet fresh;
   fresh.Reset(snapshot_.ColumnCount());
-  for (std::int64_t key : changed) ReadResultRow(keyedSql, parameters, key, fresh);
-  // The merged order, a snapshot slot s as s and a fresh slot f as -1 - f.
-  std::vector<int> merged;
-  merged.reserve(size_t(snapshot_.SlotCount() + fresh.SlotCount()));
-  const auto [lowest, highest] = std::minmax_element(changed.begin(), changed.end());
-  for (int slot = 0; slot < snapshot_.SlotCount(); ++slot) {
-    const std::int64_t key = snapshot_.Key(slot);
-    if (changed.empty() || key < *lowest || key > *highest || !changed.count(key)) merged.push_back(slot);
+  std::vector<int> gone;
+  for (std::int64_t key : changed) {
+    ReadResultRow(keyedSql, parameters, key, fresh);
+    if (const int slot = snapshot_.SlotOf(key); slot >= 0) gone.push_back(slot);
   }
-  bool inPlace = int(merged.size()) == snapshot_.SlotCount();
+  // A snapshot slot s stands as s, a fresh slot f as -1 - f.
   bool comparable = true;
   const auto before = [&](int a, int b) {
     const auto row = [&](int at) { return at >= 0 ? std::pair(&snapshot_, at) : std::pair(&fresh, -1 - at); };
@@ -270,10 +266,22 @@ bool TCustomADODataSet::MergeInWalkOrder(const String& keyedSql, const std::vect
     comparable = comparable && comes.has_value();
     return comes.value_or(false);
   };
-  for (int slot = 0; slot < fresh.SlotCount(); ++slot) {
-    const auto place = std::lower_bound(merged.begin(), merged.end(), -1 - slot, before);
-    inPlace = inPlace && place == merged.end();
-    merged.insert(place, -1 - slot);
+  const auto insertInOrder = [&](std::vector<int>& rows, int at) {
+    rows.insert(std::lower_bound(rows.begin(), rows.end(), at, before), at);
+  };
+  std::vector<int> added;
+  for (int slot = 0; slot < fresh.SlotCount(); ++slot) insertInOrder(added, -1 - slot);
+  // Mostly the rows written are new ones that go after all the others: they are added in place.
+  const int count = snapshot_.SlotCount();
+  const bool atEnd = gone.empty() && (count == 0 || added.empty() || before(count - 1, added.front()));
+  std::vector<int> merged;
+  if (atEnd) {
+    merged = added;
+  } else {
+    std::sort(gone.begin(), gone.end());
+    for (int slot = 0; slot < count; ++slot)
+      if (!std::binary_search(gone.begin(), gone.end(), slot)) merged.push_back(slot);
+    for (int at : added) insertInOrder(merged, at);
   }
   if (!comparable) return false;
   for (int& at : merged) {
@@ -282,7 +290,7 @@ bool TCustomADODataSet::MergeInWalkOrder(const String& keyedSql, const std::vect
     snapshot_.CopyRow(slot, fresh, -1 - at);
     at = slot;
   }
-  if (!inPlace) snapshot_.Reorder(merged);
+  if (!atEnd) snapshot_.Reorder(merged);
   return true;
 }
 
