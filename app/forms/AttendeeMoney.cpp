@@ -140,7 +140,7 @@ void TAddEditAttendeesForm::BitBtn2Click(TObject* Sender) {
     AppendLedgerRow(sessionId, price, "Charge");
   });
   ShowEnrolments();
-  Reopen(SQLDataModule->tAttendeeTrx);
+  SQLDataModule->tAttendeeTrx->Requery();
 }
 
 // Remove: the enrolment selected in the attendee's sessions goes, its cost is credited back and
@@ -171,7 +171,7 @@ void TAddEditAttendeesForm::BitBtn3Click(TObject* Sender) {
     for (TDataSet* rooms : roomPages) Reopen(rooms);
   }
   ShowEnrolments();
-  Reopen(SQLDataModule->tAttendeeTrx);
+  SQLDataModule->tAttendeeTrx->Requery();
 }
 
 void TAddEditAttendeesForm::ComboBox3Change(TObject* Sender) { ShowAmountDue(); }
@@ -218,7 +218,7 @@ void TAddEditAttendeesForm::BitBtn4Click(TObject* Sender) {
     RebuildOpenSessions();  // the sessions still owed as stored now
     return;
   }
-  Reopen(SQLDataModule->tAttendeeTrx);
+  SQLDataModule->tAttendeeTrx->Requery();
   VtCalcEdit1->SetValue(0);
   Edit2->SetText("");
   ShowAmountDue(left);

@@ -135,13 +135,21 @@ void TDataSet::CloseCursor() {
   bof_ = eof_ = true;
 }
 
+// The rows fetched last go to the subclass as on a close, which may take them again.
 void TDataSet::Refetch() {
   if (!Active()) return;
   CheckBrowseMode();
   std::vector<ColumnInfo> columns;
+  InternalClose();
   InternalOpen(columns);
   ResetOrder();
   DataEvent(deDataSetChange);
+}
+
+void TDataSet::Requery() {
+  if (!Active()) return Open();
+  Cancel();
+  Refetch();
 }
 
 int TDataSet::CalcFieldCount() const {

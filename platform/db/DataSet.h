@@ -56,6 +56,10 @@ class TDataSet : public TComponent {
   void SetActive(bool value);
   void Open() { SetActive(true); }
   void Close() { SetActive(false); }
+  // Close and Open in one: a pending edit is dropped and the rows are read again, the cursor on
+  // the first; the set stays open, so its controls hear one change instead of a close and an
+  // open (no open or close events). A closed set is opened.
+  void Requery();
   TDataSetState State() const { return state_; }
 
   void First();
