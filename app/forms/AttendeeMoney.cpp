@@ -3,6 +3,7 @@
 // ledger rows), so each operation writes them in one transaction: whole or not at all.
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "app/RoomPlaces.h"
 #include "app/SQLData.h"
@@ -81,16 +82,22 @@ bool PassesCheck(const std::function<void()>& check) {
 
 }  // namespace
 
+// The list is filled again only when its sessions differ from those it shows.
 void TAddEditAttendeesForm::RebuildOpenSessions() {
   TADOQuery* open = SQLDataModule->qMisc;
   OpenScratch(open, "Select * From AttendeeSession Where CamperID = " + vt::SqlNumber(CamperId()) +
                         " AND BalanceDue <> 0");
-  ComboBox3->Items()->BeginUpdate();
-  ComboBox3->Items()->Clear();
-  ComboBox3->Items()->Add("None");
-  for (open->First(); !open->Eof(); open->Next())
-    ComboBox3->Items()->Add(open->FieldByName("SessionID")->AsString());
-  ComboBox3->Items()->EndUpdate();
+  std::vector<String> items{"None"};
+  for (open->First(); !open->Eof(); open->Next()) items.push_back(open->FieldByName("SessionID")->AsString());
+  TStrings* shown = ComboBox3->Items();
+  bool same = shown->Count() == int(items.size());
+  for (int i = 0; same && i < shown->Count(); ++i) same = shown->Strings(i) == items[size_t(i)];
+  if (!same) {
+    shown->BeginUpdate();
+    shown->Clear();
+    for (const String& item : items) shown->Add(item);
+    shown->EndUpdate();
+  }
   ComboBox3->SetItemIndex(0);
 }
 

@@ -575,6 +575,37 @@ TEST_F(ADODB, ReopenAfterOwnWritesShowsWhatAFreshFetchShows) {
   }
 }
 
+// Requery reads the rows again as Close and Open do, while the set stays open: a pending edit
+// is dropped, the rows written meanwhile show, the cursor is on the first row, and a control
+// bound to a field shows its new value.
+TEST_F(ADODB, RequeryShowsWhatCloseAndOpenShowAndDropsAPendingEdit) {
+  TADOQuery* people = Query({"SELECT * FROM People ORDER BY PersonID"}, ctKeyset);
+  auto* source = new TDataSource(owner_);
+  source->SetDataSet(people);
+  TFieldDataLink link;
+  link.SetDataSource(source);
+  link.SetFieldName("LastName");
+  std::vector<String> shown;
+  link.OnDataChange = [&](TObject*) { shown.push_back(link.Field() ? link.Field()->AsString() : "-"); };
+  people->Requery();  // a closed set opens
+  EXPECT_EQ(LastNames(people), "Adams Baker Clark ");
+  people->First();
+  people->Next();
+  people->Edit();
+  people->FieldByName("LastName")->SetAsString("Typed");
+  Query({"UPDATE People SET LastName = 'Aaron' WHERE PersonID = 1"})->ExecSQL();
+  connection_->Execute("INSERT INTO People (LastName) VALUES ('Dunn')");
+  people->Requery();
+  EXPECT_EQ(people->State(), dsBrowse);
+  EXPECT_EQ(people->RecNo(), 1);
+  EXPECT_EQ(shown.back(), "Aaron");
+  EXPECT_EQ(LastNames(people), "Aaron Baker Clark Dunn ");
+  TADOQuery* fresh = Query({"SELECT * FROM People ORDER BY PersonID"});
+  fresh->Open();
+  EXPECT_EQ(LastNames(fresh), LastNames(people));
+  link.SetDataSource(nullptr);
+}
+
 TEST_F(ADODB, ReopenAfterTheClockMovedRecalculatesFields) {
   TADOQuery* people = Query({"SELECT * FROM People ORDER BY PersonID"});
   for (const char* name : {"LastName", "DOB"}) {
