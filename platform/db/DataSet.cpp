@@ -608,6 +608,12 @@ bool TDataSet::Locate(const String& keyFields, const Variant& keyValues, TLocate
   return false;
 }
 
+// A data field's value in a fetched row, read from its cell; a calculated one as the row's
+// context gives it.
+Variant TDataSet::StoredValue(const TField* field, int slot) const {
+  return field->Calculated() ? field->Value() : field->ValueOf(rows_, rows_.At(slot, field->column_));
+}
+
 bool TDataSet::RowMatches(int slot, const std::vector<TField*>& fields,
                           const std::vector<Variant>& values, TLocateOptions options) {
   EnsureCalculated(slot);
@@ -626,7 +632,7 @@ bool TDataSet::RowMatches(int slot, const std::vector<TField*>& fields,
       if (options.Contains(loPartialKey)) actual = actual.substr(0, text.size());
       bool same = options.Contains(loCaseInsensitive) ? AnsiSameText(actual, text) : actual == text;
       if (!same) return false;
-    } else if (field->Value().Compare(wanted) != 0) {
+    } else if (StoredValue(field, slot).Compare(wanted) != 0) {
       return false;
     }
   }

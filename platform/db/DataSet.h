@@ -211,6 +211,7 @@ class TDataSet : public TComponent {
   void CancelRecord();
   void MoveTo(int position);
   int FindKey(std::int64_t key) const;
+  Variant StoredValue(const TField* field, int slot) const;
   bool RowMatches(int slot, const std::vector<TField*>& fields, const std::vector<Variant>& values,
                   TLocateOptions options);
   void DoEvent(const TDataSetNotifyEvent& event) { if (event) event(this); }
