@@ -45,9 +45,10 @@ bool RequestedCamper(const String& item, int& camperId) {
 }
 
 // A ledger row: positive for a charge, negative for a credit or a payment. The append needs
-// the ledger's columns only, not the rows the person already has.
+// the ledger's columns only, not the rows the person already has; it has a scratch query of its
+// own, so the enrolment's query is read again only as far as it changed.
 void AppendLedgerRow(const String& sessionId, Currency amount, const String& checkNo) {
-  TADOQuery* ledger = SQLDataModule->qMisc;
+  TADOQuery* ledger = SQLDataModule->qMisc5;
   OpenScratch(ledger, "Select * From AttendeeTrx WHERE 1 = 0");
   ledger->Append();
   ledger->FieldByName("SessionID")->SetAsString(sessionId);
