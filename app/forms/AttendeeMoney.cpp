@@ -83,9 +83,10 @@ bool PassesCheck(const std::function<void()>& check) {
 
 }  // namespace
 
-// The list is filled again only when its sessions differ from those it shows.
+// The list is filled again only when its sessions differ from those it shows. Its scratch query
+// is not the enrolment's, so each is read again only as far as it changed.
 void TAddEditAttendeesForm::RebuildOpenSessions() {
-  TADOQuery* open = SQLDataModule->qMisc;
+  TADOQuery* open = SQLDataModule->qMisc6;
   OpenScratch(open, "Select * From AttendeeSession Where CamperID = " + vt::SqlNumber(CamperId()) +
                         " AND BalanceDue <> 0");
   std::vector<String> items{"None"};
