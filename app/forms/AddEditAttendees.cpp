@@ -122,14 +122,15 @@ void TAddEditAttendeesForm::FillPickers() {
 // The attendee's active enrolments and open sessions; a new attendee has none.
 void TAddEditAttendeesForm::ShowEnrolments() {
   TADOQuery* enrolments = SQLDataModule->qAttendeeSession;
-  enrolments->Close();
   const String camperId = Attendee("CamperID")->AsString();
   if (camperId.empty()) {
+    enrolments->Close();
     ComboBox3->Items()->Clear();
     return;
   }
-  enrolments->SQL()->SetStrings(3, "AND Attendees.CamperID = " + camperId);
-  enrolments->Open();
+  const String camperLine = "AND Attendees.CamperID = " + camperId;
+  if (enrolments->SQL()->Strings(3) != camperLine) enrolments->SQL()->SetStrings(3, camperLine);
+  enrolments->Requery();
   RebuildOpenSessions();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/forms/NewRowStart.h"
+#include "rtl/Currency.h"
 #include "rtl/StrUtils.h"
 #include "ui/forms/Forms.h"
 
@@ -146,6 +147,7 @@ private:
   // AttendeeMoney.cpp
   void RebuildOpenSessions();
   void ShowAmountDue();
+  void ShowAmountDue(Currency due);
 
   vt::NewRowStart newRow_;
 };

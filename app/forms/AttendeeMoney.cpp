@@ -3,6 +3,7 @@
 // ledger rows), so each operation writes them in one transaction: whole or not at all.
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "app/RoomPlaces.h"
 #include "app/SQLData.h"
@@ -44,9 +45,10 @@ bool RequestedCamper(const String& item, int& camperId) {
 }
 
 // A ledger row: positive for a charge, negative for a credit or a payment. The append needs
-// the ledger's columns only, not the rows the person already has.
+// the ledger's columns only, not the rows the person already has; it has a scratch query of its
+// own, so the enrolment's query is read again only as far as it changed.
 void AppendLedgerRow(const String& sessionId, Currency amount, const String& checkNo) {
-  TADOQuery* ledger = SQLDataModule->qMisc;
+  TADOQuery* ledger = SQLDataModule->qMisc5;
   OpenScratch(ledger, "Select * From AttendeeTrx WHERE 1 = 0");
   ledger->Append();
   ledger->FieldByName("SessionID")->SetAsString(sessionId);
@@ -81,16 +83,23 @@ bool PassesCheck(const std::function<void()>& check) {
 
 }  // namespace
 
+// The list is filled again only when its sessions differ from those it shows. Its scratch query
+// is not the enrolment's, so each is read again only as far as it changed.
 void TAddEditAttendeesForm::RebuildOpenSessions() {
-  TADOQuery* open = SQLDataModule->qMisc;
+  TADOQuery* open = SQLDataModule->qMisc6;
   OpenScratch(open, "Select * From AttendeeSession Where CamperID = " + vt::SqlNumber(CamperId()) +
                         " AND BalanceDue <> 0");
-  ComboBox3->Items()->BeginUpdate();
-  ComboBox3->Items()->Clear();
-  ComboBox3->Items()->Add("None");
-  for (open->First(); !open->Eof(); open->Next())
-    ComboBox3->Items()->Add(open->FieldByName("SessionID")->AsString());
-  ComboBox3->Items()->EndUpdate();
+  std::vector<String> items{"None"};
+  for (open->First(); !open->Eof(); open->Next()) items.push_back(open->FieldByName("SessionID")->AsString());
+  TStrings* shown = ComboBox3->Items();
+  bool same = shown->Count() == int(items.size());
+  for (int i = 0; same && i < shown->Count(); ++i) same = shown->Strings(i) == items[size_t(i)];
+  if (!same) {
+    shown->BeginUpdate();
+    shown->Clear();
+    for (const String& item : items) shown->Add(item);
+    shown->EndUpdate();
+  }
   ComboBox3->SetItemIndex(0);
 }
 
@@ -140,7 +149,7 @@ void TAddEditAttendeesForm::BitBtn2Click(TObject* Sender) {
     AppendLedgerRow(sessionId, price, "Charge");
   });
   ShowEnrolments();
-  Reopen(SQLDataModule->tAttendeeTrx);
+  SQLDataModule->tAttendeeTrx->Requery();
 }
 
 // Remove: the enrolment selected in the attendee's sessions goes, its cost is credited back and
@@ -171,7 +180,7 @@ void TAddEditAttendeesForm::BitBtn3Click(TObject* Sender) {
     for (TDataSet* rooms : roomPages) Reopen(rooms);
   }
   ShowEnrolments();
-  Reopen(SQLDataModule->tAttendeeTrx);
+  SQLDataModule->tAttendeeTrx->Requery();
 }
 
 void TAddEditAttendeesForm::ComboBox3Change(TObject* Sender) { ShowAmountDue(); }
@@ -181,8 +190,10 @@ void TAddEditAttendeesForm::ShowAmountDue() {
   if (ComboBox3->ItemIndex() <= 0) return;
   TADOQuery* enrolment = SQLDataModule->qMisc;
   OpenScratch(enrolment, EnrolmentSql(ComboBox3->Text(), CamperId()));
-  VtCalcEdit2->SetText(CurrToStr(enrolment->FieldByName("BalanceDue")->AsCurrency()));
+  ShowAmountDue(enrolment->FieldByName("BalanceDue")->AsCurrency());
 }
+
+void TAddEditAttendeesForm::ShowAmountDue(Currency due) { VtCalcEdit2->SetText(CurrToStr(due)); }
 
 // Pay: a check against the enrolment chosen in the open-sessions list, never more than is owed:
 // first than what the editor shows, then than what is stored when the transaction has begun
@@ -197,6 +208,7 @@ void TAddEditAttendeesForm::BitBtn4Click(TObject* Sender) {
     return;
   }
   if (!PassesCheck([&] { RefuseOverpayment(amount, due, Attendee("BalanceDue")->AsCurrency()); })) return;
+  Currency left;  // the enrolment's balance as the payment stored it
   const bool paid = vt::WriteTogether(Attendees(), [&] {
     TADOQuery* enrolment = RequireEnrolment(sessionId);
     TField* balance = enrolment->FieldByName("BalanceDue");
@@ -208,14 +220,15 @@ void TAddEditAttendeesForm::BitBtn4Click(TObject* Sender) {
     balance->SetAsCurrency(balance->AsCurrency() - amount);
     paid->SetAsCurrency(paid->AsCurrency() + amount);
     enrolment->Post();
+    left = balance->AsCurrency();
     AppendLedgerRow(sessionId, -amount, Edit2->Text());
   });
   if (!paid) {
     RebuildOpenSessions();  // the sessions still owed as stored now
     return;
   }
-  Reopen(SQLDataModule->tAttendeeTrx);
+  SQLDataModule->tAttendeeTrx->Requery();
   VtCalcEdit1->SetValue(0);
   Edit2->SetText("");
-  ShowAmountDue();
+  ShowAmountDue(left);
 }

@@ -13,6 +13,7 @@
 #include "db/PartedRead.h"
 #include "db/SqlText.h"
 #include "db/SqliteStatement.h"
+#include "db/WalkOrder.h"
 
 namespace {
 
@@ -29,14 +30,20 @@ TFieldType FieldTypeOfValue(vt::CellType cellType, int& size) {
 // The SELECT with "rowid AS vt_rowid" put first, its ORDER BY column numbers still naming the
 // columns they named, or "" when the statement cannot carry it (not a plain SELECT, or one
 // whose rows are not table rows: DISTINCT, GROUP BY, UNION).
-String WithRowid(const String& sql) {
+// The statement's words upper-cased, everything else (literals too) blanks, with a blank on
+// either end: " SELECT   FROM ATTENDEES ".
+String WordsOf(const String& sql) {
   String masked = UpperCase(sql);
   bool inLiteral = false;
   for (char& c : masked) {
     if (c == '\'') inLiteral = !inLiteral;
     else if (inLiteral || !std::isalnum(static_cast<unsigned char>(c))) c = ' ';
   }
-  masked = " " + masked + " ";
+  return " " + masked + " ";
+}
+
+String WithRowid(const String& sql) {
+  const String masked = WordsOf(sql);
   size_t start = masked.find_first_not_of(' ');
   if (masked.compare(start, 7, "SELECT ") != 0) return "";
   for (const char* word : {" DISTINCT ", " GROUP ", " UNION ", " INTERSECT ", " EXCEPT "})
@@ -146,7 +153,7 @@ void TCustomADODataSet::InternalOpen(std::vector<ColumnInfo>& columns) {
   FetchOrigin origin{localeTerms.empty() ? connection_->InLocaleOrder(SelectText()) : SelectText(),
                      SelectParameters(), version};
   if (MayReuseSnapshot(origin)) return TakeSnapshot(columns);
-  if (MergeSnapshot(origin, columns)) {
+  if (MergeSnapshot(origin, columns, localeTerms.empty())) {
     SortInLocaleOrder(localeTerms, columns);
     fetched_ = std::move(origin);
     return;
@@ -180,20 +187,25 @@ bool TCustomADODataSet::SortInLocaleOrder(const std::vector<vt::OrderTerm>& term
 // unchanged rows hold what a fetch would read. False when that cannot be done: the statement,
 // its parameters or the row shape differ, some change is not known, or the keys would not come
 // in the statement's own order.
-bool TCustomADODataSet::MergeSnapshot(const FetchOrigin& wanted, std::vector<ColumnInfo>& columns) {
+bool TCustomADODataSet::MergeSnapshot(const FetchOrigin& wanted, std::vector<ColumnInfo>& columns,
+                                      bool inPlanOrder) {
   std::vector<const vt::RowChange*> changes;
   if (!fetched_ || snapshotColumns_.empty() || table_.empty() || !wanted.version || !fetched_->version ||
       fetched_->sql != wanted.sql || !SameValues(fetched_->parameters, wanted.parameters) ||
       snapshot_.ColumnCount() != int(snapshotColumns_.size()) + CalcFieldCount() ||
       !connection_->RowChangesBetween(*fetched_->version, *wanted.version, changes))
     return false;
-  const String keyedSql = WithRowid(wanted.sql);
+  const String keyedSql = KeyedSql(wanted.sql);
   const String keysSql = "SELECT vt_rowid FROM (" + keyedSql + ")";
   if (!KeysComeInOrder(keyedSql, keysSql)) return false;
   ++fetchCount;
   std::unordered_set<std::int64_t> changed;
   for (const vt::RowChange* change : changes)
     if (SameText(change->table, table_)) changed.insert(change->rowid);
+  if (inPlanOrder && MergeInWalkOrder(keyedSql, wanted.parameters, changed)) {
+    TakeSnapshot(columns);
+    return true;
+  }
   std::vector<std::int64_t> keys;
   {
     vt::StatementUse statement = connection_->Reuse(keysSql);
@@ -203,23 +215,97 @@ bool TCustomADODataSet::MergeSnapshot(const FetchOrigin& wanted, std::vector<Col
   vt::RowSet rows;
   rows.Reset(snapshot_.ColumnCount());
   nextSnapshotSlot_ = 0;
-  const int count = int(snapshotColumns_.size());
   for (std::int64_t key : keys) {
     if (int slot = UnchangedSlot(key, changed); slot >= 0) {
       rows.CopyRow(rows.AddSlot(key), snapshot_, slot);
       continue;
     }
-    vt::StatementUse statement = connection_->Reuse("SELECT * FROM (" + keyedSql + ") WHERE vt_rowid = ?");
-    BindParameters(*statement, wanted.parameters);
-    statement->BindInteger(int(wanted.parameters.size()) + 1, key);
-    if (!statement->Step()) return false;
-    StoreRow(statement->Handle(), 1, count, rows, rows.MutableRow(rows.AddSlot(key)), connection_->TextIsUtf8());
+    if (!ReadResultRow(keyedSql, wanted.parameters, key, rows)) return false;
   }
   std::swap(Rows(), rows);
   columns = std::move(snapshotColumns_);
   snapshotColumns_.clear();
   snapshot_ = vt::RowSet();
   return true;
+}
+
+// The statement's row with this key into a new slot of rows; false when it has none.
+bool TCustomADODataSet::ReadResultRow(const String& keyedSql, const std::vector<Variant>& parameters,
+                                      std::int64_t key, vt::RowSet& rows) {
+  vt::StatementUse statement = connection_->Reuse("SELECT * FROM (" + keyedSql + ") WHERE vt_rowid = ?");
+  BindParameters(*statement, parameters);
+  statement->BindInteger(int(parameters.size()) + 1, key);
+  if (!statement->Step()) return false;
+  StoreRow(statement->Handle(), 1, int(snapshotColumns_.size()), rows, rows.MutableRow(rows.AddSlot(key)),
+           connection_->TextIsUtf8());
+  return true;
+}
+
+// Rows handed out in the plan's walk order (see WalkOrder.h) are merged by the changed rows
+// alone: the snapshot loses the changed ones, and each still in the statement's rows is read
+// by its key and put in its place in that order. False, with the snapshot as it was, when the
+// order is not known or a value compared is a text.
+bool TCustomADODataSet::MergeInWalkOrder(const String& keyedSql, const std::vector<Variant>& parameters,
+                                         const std::unordered_set<std::int64_t>& changed) {
+  const std::optional<std::vector<vt::WalkColumn>>& order = WalkOrderOf(keyedSql);
+  if (!order) return false;
+  vt::RowSet fresh;
+  fresh.Reset(snapshot_.ColumnCount());
+  std::vector<int> gone;
+  for (std::int64_t key : changed) {
+    ReadResultRow(keyedSql, parameters, key, fresh);
+    if (const int slot = snapshot_.SlotOf(key); slot >= 0) gone.push_back(slot);
+  }
+  // A snapshot slot s stands as s, a fresh slot f as -1 - f.
+  bool comparable = true;
+  const auto before = [&](int a, int b) {
+    const auto row = [&](int at) { return at >= 0 ? std::pair(&snapshot_, at) : std::pair(&fresh, -1 - at); };
+    const auto [rowsA, slotA] = row(a);
+    const auto [rowsB, slotB] = row(b);
+    const std::optional<bool> comes = vt::ComesBefore(*rowsA, slotA, *rowsB, slotB, *order);
+    comparable = comparable && comes.has_value();
+    return comes.value_or(false);
+  };
+  const auto insertInOrder = [&](std::vector<int>& rows, int at) {
+    rows.insert(std::lower_bound(rows.begin(), rows.end(), at, before), at);
+  };
+  std::vector<int> added;
+  for (int slot = 0; slot < fresh.SlotCount(); ++slot) insertInOrder(added, -1 - slot);
+  // Mostly the rows written are new ones that go after all the others: they are added in place.
+  const int count = snapshot_.SlotCount();
+  const bool atEnd = gone.empty() && (count == 0 || added.empty() || before(count - 1, added.front()));
+  std::vector<int> merged;
+  if (atEnd) {
+    merged = added;
+  } else {
+    std::sort(gone.begin(), gone.end());
+    for (int slot = 0; slot < count; ++slot)
+      if (!std::binary_search(gone.begin(), gone.end(), slot)) merged.push_back(slot);
+    for (int at : added) insertInOrder(merged, at);
+  }
+  if (!comparable) return false;
+  for (int& at : merged) {
+    if (at >= 0) continue;
+    const int slot = snapshot_.AddSlot(fresh.Key(-1 - at));
+    snapshot_.CopyRow(slot, fresh, -1 - at);
+    at = slot;
+  }
+  if (!atEnd) snapshot_.Reorder(merged);
+  return true;
+}
+
+// Asked once per statement, with the rows' columns known.
+const std::optional<std::vector<vt::WalkColumn>>& TCustomADODataSet::WalkOrderOf(const String& keyedSql) {
+  if (walkOrderSql_ != keyedSql) {
+    walkOrder_.reset();
+    try {
+      if (WordsOf(keyedSql).find(" DESC ") == String::npos)  // a descending ORDER BY may walk backward
+        walkOrder_ = vt::WalkOrderOfPlan(Database(), QueryPlan(keyedSql), tableColumns_);
+    } catch (const EDatabaseError&) {
+    }
+    walkOrderSql_ = keyedSql;
+  }
+  return walkOrder_;
 }
 
 // The snapshot's slot of a row nobody changed, or -1. The keys mostly come in the snapshot's
@@ -295,6 +381,8 @@ void TCustomADODataSet::DropSnapshot() {
   fetched_.reset();
   unkeyedSql_.clear();
   keysInOrderSql_.clear();
+  walkOrderSql_.clear();
+  walkOrder_.reset();
   snapshot_ = vt::RowSet();  // frees the rows and all the room kept for them
   snapshotColumns_.clear();
 }
@@ -357,7 +445,7 @@ String RangeOfScan(const String& scanSql) {
 // tells. False, with the rows to be read again, when the plans are others or the reads do not
 // agree.
 bool TCustomADODataSet::FetchByScan(const FetchOrigin& origin, int count) {
-  const String keyedSql = WithRowid(origin.sql);
+  const String keyedSql = KeyedSql(origin.sql);
   const String scanSql = vt::WithoutOrderBy(keyedSql);
   const String keysSql = "SELECT vt_rowid FROM (" + keyedSql + ")";
   if (!ScanBeatsIndexWalk(keyedSql, scanSql) || !KeysComeInOrder(keyedSql, keysSql)) return false;
@@ -443,13 +531,19 @@ bool TCustomADODataSet::ScanBeatsIndexWalk(const String& keyedSql, const String&
   }
 }
 
+String TCustomADODataSet::KeyedSql(const String& sql) { return connection_->keyedTexts_.Get(sql, WithRowid); }
+
+String TCustomADODataSet::InSqliteDialect(const String& sql) const {
+  return connection_ ? connection_->dialectTexts_.Get(sql, vt::RewriteJetDialect) : vt::RewriteJetDialect(sql);
+}
+
 // Probes for a single-table SELECT first: a failure to prepare the rowid form only means the
 // rows are not one table's (a join, a view); the statement itself is prepared next. Both stay
 // prepared on the connection for the next open, and a text whose probe failed is not probed
 // again.
 vt::StatementUse TCustomADODataSet::PrepareSelect(const String& sql, bool& keyed) {
   Database();  // opens the connection
-  const String keyedSql = sql == unkeyedSql_ ? String() : WithRowid(sql);
+  const String keyedSql = sql == unkeyedSql_ ? String() : KeyedSql(sql);
   if (!keyedSql.empty()) {
     try {
       keyed = true;
@@ -493,10 +587,24 @@ String ResultColumnName(const String& name, const char* origin) {
 // from, or empty when they come from several or some are computed.
 void TCustomADODataSet::DescribeColumns(vt::SqliteStatement& statement, int first,
                                         std::vector<ColumnInfo>& columns) {
+  const std::shared_ptr<const vt::ResultShape> shape = ShapeOf(statement, first);
+  columns.insert(columns.end(), shape->columns.begin(), shape->columns.end());
+  table_ = shape->table;
+  tableColumns_ = shape->tableColumns;
+  storedRowSql_.clear();
+}
+
+// Described once per statement text on the connection (the declared types, the tables'
+// metadata): the connection drops what it knows when the schema changes.
+std::shared_ptr<const vt::ResultShape> TCustomADODataSet::ShapeOf(vt::SqliteStatement& statement, int first) {
+  constexpr size_t kMostKept = 256;
   sqlite3_stmt* handle = statement.Handle();
+  auto& shapes = connection_->shapes_;
+  if (const auto known = shapes.find(sqlite3_sql(handle)); known != shapes.end()) return known->second;
+  if (shapes.size() >= kMostKept) shapes.clear();
+  auto shape = std::make_shared<vt::ResultShape>();
   sqlite3* db = sqlite3_db_handle(handle);
   int count = sqlite3_column_count(handle);
-  tableColumns_.clear();
   bool oneTable = true;
   for (int i = first; i < count; ++i) {
     ColumnInfo column;
@@ -510,19 +618,21 @@ void TCustomADODataSet::DescribeColumns(vt::SqliteStatement& statement, int firs
       int notNull, primaryKey;
       sqlite3_table_column_metadata(db, sqlite3_column_database_name(handle, i), table, origin, &type,
                                     &collation, &notNull, &primaryKey, &autoIncrement);
-      if (table_.empty()) table_ = table;
-      oneTable = oneTable && SameText(table_, table);
-      tableColumns_.push_back(origin);
+      if (shape->table.empty()) shape->table = table;
+      oneTable = oneTable && SameText(shape->table, table);
+      shape->tableColumns.push_back(origin);
     } else {
       oneTable = false;
-      tableColumns_.push_back("");
+      shape->tableColumns.push_back("");
       column.readOnly = true;
     }
     if (declared) column.type = vt::FieldTypeOfDeclaration(declared, autoIncrement != 0, column.size);
     if (column.type == ftAutoInc) column.readOnly = true;
-    columns.push_back(column);
+    shape->columns.push_back(column);
   }
-  if (!oneTable) table_.clear();
+  if (!oneTable) shape->table.clear();
+  shapes.emplace(sqlite3_sql(handle), shape);
+  return shape;
 }
 
 void TCustomADODataSet::FetchRows(vt::SqliteStatement& statement, int first, bool keyed) {
@@ -597,11 +707,13 @@ void TCustomADODataSet::RefuseStaleUpdate(std::int64_t key) {
 // Puts the row as the database now holds it (AutoNumber, defaults) into a slot of the edit
 // buffer; false when there is no such row.
 bool TCustomADODataSet::ReadStoredRow(std::int64_t key, int slot) {
-  String names;
-  for (const String& column : tableColumns_) names += (names.empty() ? "" : ", ") + vt::SqlQuoteIdentifier(column);
+  if (storedRowSql_.empty()) {
+    String names;
+    for (const String& column : tableColumns_) names += (names.empty() ? "" : ", ") + vt::SqlQuoteIdentifier(column);
+    storedRowSql_ = "SELECT " + names + " FROM " + vt::SqlQuoteIdentifier(table_) + " WHERE rowid = ?";
+  }
   Database();  // opens the connection
-  vt::StatementUse statement =
-      connection_->Reuse("SELECT " + names + " FROM " + vt::SqlQuoteIdentifier(table_) + " WHERE rowid = ?");
+  vt::StatementUse statement = connection_->Reuse(storedRowSql_);
   statement->BindInteger(1, key);
   if (!statement->Step()) return false;
   vt::RowSet& buffer = Buffer();
@@ -627,7 +739,7 @@ void TCustomADODataSet::InternalDelete(std::int64_t key) {
 TADOQuery::TADOQuery(TComponent* AOwner) : TCustomADODataSet(AOwner), sql_(new TStringList()) {
   sql_->OnChange = [this](TObject*) {
     Close();
-    DropSnapshot();
+    selectText_.reset();
   };
 }
 
@@ -637,7 +749,12 @@ TADOQuery::~TADOQuery() {
   delete sql_;
 }
 
-String TADOQuery::SelectText() const { return vt::RewriteJetDialect(sql_->Text()); }
+// A text set again as it was keeps the snapshot of its last fetch: reopened with nothing
+// changed in the database, the query takes it again.
+String TADOQuery::SelectText() const {
+  if (!selectText_) selectText_ = InSqliteDialect(sql_->Text());
+  return *selectText_;
+}
 
 int TADOQuery::ExecSQL() {
   if (!Connection()) DatabaseError("Missing Connection or ConnectionString");

@@ -11,6 +11,7 @@
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "db/WalkOrder.h"
 #include "rtl/StringList.h"
 
 class TDataSource;
@@ -23,6 +24,14 @@ namespace vt { class SqliteStatement; class StatementUse; }
 enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
 
 namespace vt {
+// A SELECT's result columns as the dataset describes them: its fields' columns, and the one
+// table they all come from (empty when they do not) with the table's column of each.
+struct ResultShape {
+  std::vector<TDataSet::ColumnInfo> columns;
+  String table;
+  std::vector<String> tableColumns;
+};
+
 // How many times datasets have run their SELECT (fetches, not reused snapshots); for tests.
 std::int64_t DataSetFetchCount();
 }
@@ -43,6 +52,8 @@ class TCustomADODataSet : public TDataSet {
   virtual String SelectText() const = 0;
   virtual std::vector<Variant> SelectParameters() { return {}; }
   sqlite3* Database() const;
+  // A text in the Jet dialect rewritten for SQLite (see vt::RewriteJetDialect).
+  String InSqliteDialect(const String& sql) const;
 
   void InternalOpen(std::vector<ColumnInfo>& columns) override;
   void InternalClose() override;
@@ -64,7 +75,13 @@ class TCustomADODataSet : public TDataSet {
     std::optional<vt::DatabaseVersion> version;  // none: cannot tell whether it changed
   };
   bool MayReuseSnapshot(const FetchOrigin& wanted) const;
-  bool MergeSnapshot(const FetchOrigin& wanted, std::vector<ColumnInfo>& columns);
+  // inPlanOrder: the rows stand in the order the statement hands them out (none sorted after).
+  bool MergeSnapshot(const FetchOrigin& wanted, std::vector<ColumnInfo>& columns, bool inPlanOrder);
+  bool MergeInWalkOrder(const String& keyedSql, const std::vector<Variant>& parameters,
+                        const std::unordered_set<std::int64_t>& changed);
+  const std::optional<std::vector<vt::WalkColumn>>& WalkOrderOf(const String& keyedSql);
+  bool ReadResultRow(const String& keyedSql, const std::vector<Variant>& parameters, std::int64_t key,
+                     vt::RowSet& rows);
   bool SortInLocaleOrder(const std::vector<vt::OrderTerm>& terms, const std::vector<ColumnInfo>& columns);
   bool KeysComeInOrder(const String& keyedSql, const String& keysSql);
   int UnchangedSlot(std::int64_t key, const std::unordered_set<std::int64_t>& changed);
@@ -78,8 +95,10 @@ class TCustomADODataSet : public TDataSet {
   bool ScanBeatsIndexWalk(const String& keyedSql, const String& scanSql);
   String QueryPlan(const String& sql);
   vt::StatementUse PrepareSelect(const String& sql, bool& keyed);
+  String KeyedSql(const String& sql);  // WithRowid's text, kept on the connection
   void TypeComputedColumns(std::vector<ColumnInfo>& columns);
   void DescribeColumns(vt::SqliteStatement& statement, int first, std::vector<ColumnInfo>& columns);
+  std::shared_ptr<const vt::ResultShape> ShapeOf(vt::SqliteStatement& statement, int first);
   void FetchRows(vt::SqliteStatement& statement, int first, bool keyed);
   bool ReadStoredRow(std::int64_t key, int slot);
   // An update that changed no row: the row is gone, or another copy changed what it writes.
@@ -89,9 +108,12 @@ class TCustomADODataSet : public TDataSet {
   TCursorType cursorType_ = ctKeyset;
   String unkeyedSql_;                 // a SELECT whose rows proved not to be one table's
   String keysInOrderSql_;             // a SELECT whose keys alone proved to come in its order
+  String walkOrderSql_;               // the SELECT whose walk order (or that it has none) is known
+  std::optional<std::vector<vt::WalkColumn>> walkOrder_;
   int nextSnapshotSlot_ = 0;          // while merging: where the next unchanged row is looked for
   String table_;                      // the one table the rows come from; empty = read-only
   std::vector<String> tableColumns_;  // per result column: its column in table_, "" if computed
+  String storedRowSql_;               // reads a row of table_ by key; empty until first needed
   // Where the rows of the last complete fetch came from, while they may be reused: they are
   // Rows() while open and snapshot_ (with its columns) while closed.
   std::optional<FetchOrigin> fetched_;
@@ -116,6 +138,7 @@ class TADOQuery : public TCustomADODataSet {
 
  private:
   TStringList* sql_;
+  mutable std::optional<String> selectText_;  // of the lines as they are
   int rowsAffected_ = -1;
 };
 

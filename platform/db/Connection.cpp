@@ -193,8 +193,9 @@ void TADOConnection::Close() {
   // file alone is whole when it is copied or moved while another copy keeps its log open.
   if (transactionLevel_ == 0) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   statements_->Clear();
+  shapes_.clear();
   preparedSchemaVersion_ = -1;
-  caseFreeColumns_.reset();
+  ForgetCaseFreeColumns();
   droppedRowChanges_ = 0;
   rowChanges_.clear();
   sqlite3_close_v2(db_);  // an open transaction is rolled back by the database itself
@@ -271,10 +272,18 @@ const std::set<String>& TADOConnection::CaseFreeColumns() {
   return *caseFreeColumns_;
 }
 
-String TADOConnection::InLocaleOrder(const String& sql) { return vt::InLocaleOrder(sql, CaseFreeColumns()); }
+void TADOConnection::ForgetCaseFreeColumns() {
+  caseFreeColumns_.reset();
+  inLocaleOrder_.Clear();
+  localeTerms_.Clear();
+}
 
-std::vector<vt::OrderTerm> TADOConnection::OrderTermsToSortInLocale(const String& sql) {
-  return vt::OrderTermsToSortInLocale(sql, CaseFreeColumns());
+const String& TADOConnection::InLocaleOrder(const String& sql) {
+  return inLocaleOrder_.Get(sql, [this](const String& text) { return vt::InLocaleOrder(text, CaseFreeColumns()); });
+}
+
+const std::vector<vt::OrderTerm>& TADOConnection::OrderTermsToSortInLocale(const String& sql) {
+  return localeTerms_.Get(sql, [this](const String& text) { return vt::OrderTermsToSortInLocale(text, CaseFreeColumns()); });
 }
 
 // A schema change drops the kept statements: a kept "SELECT *" would still describe the
@@ -289,8 +298,9 @@ std::optional<vt::DatabaseVersion> TADOConnection::Version() {
   const std::int64_t schemaVersion = pragmaValue("PRAGMA schema_version");
   if (schemaVersion != preparedSchemaVersion_) {
     statements_->Clear();
+    shapes_.clear();
     preparedSchemaVersion_ = schemaVersion;
-    caseFreeColumns_.reset();
+    ForgetCaseFreeColumns();
   }
   if (sqlite3_db_name(db, 2) != nullptr) return std::nullopt;  // 0 = main, 1 = temp
   return vt::DatabaseVersion{sqlite3_total_changes64(db), pragmaValue("PRAGMA data_version"), schemaVersion,

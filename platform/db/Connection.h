@@ -8,9 +8,12 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "db/FileCheck.h"
+#include "db/LocaleOrder.h"
+#include "db/TextMemo.h"
 #include "rtl/Classes.h"
 #include "rtl/StrUtils.h"
 
@@ -21,7 +24,7 @@ namespace vt {
 
 class StatementCache;
 class StatementUse;
-struct OrderTerm;
+struct ResultShape;
 
 // What tells whether the database can have changed: this connection's own row changes, commits
 // by other connections or processes, and schema changes. Equal versions = the same data.
@@ -101,12 +104,13 @@ class TADOConnection : public TComponent {
   // A statement kept prepared on the open handle, for texts run on every post or open.
   vt::StatementUse Reuse(const String& sql);
   const std::set<String>& CaseFreeColumns();  // of the open schema, read on first need
+  void ForgetCaseFreeColumns();               // and what was derived from them
   bool TextIsUtf8() const { return textIsUtf8_; }  // the open file's text encoding
   // A SELECT's text with its ORDER BY terms over case-free text columns in the locale's order.
-  String InLocaleOrder(const String& sql);
+  const String& InLocaleOrder(const String& sql);
   // The ORDER BY terms of a SELECT that its dataset puts in the locale's order itself; none when
   // InLocaleOrder is the way (see vt::OrderTermsToSortInLocale).
-  std::vector<vt::OrderTerm> OrderTermsToSortInLocale(const String& sql);
+  const std::vector<vt::OrderTerm>& OrderTermsToSortInLocale(const String& sql);
 
   String connectionString_;
   bool loginPrompt_ = true;
@@ -114,8 +118,15 @@ class TADOConnection : public TComponent {
   std::vector<vt::ExpectedTable> expectedTables_;
   bool textIsUtf8_ = true;
   std::unique_ptr<vt::StatementCache> statements_;
+  // The result columns of each SELECT a dataset prepared, described once: like the kept
+  // statements, they hold until the schema changes or the handle closes.
+  std::unordered_map<String, std::shared_ptr<const vt::ResultShape>> shapes_;
   std::int64_t preparedSchemaVersion_ = -1;  // the schema the kept statements were prepared on
   std::optional<std::set<String>> caseFreeColumns_;  // of that schema, read on first need
+  vt::TextMemo<String> inLocaleOrder_;                // by the columns above
+  vt::TextMemo<std::vector<vt::OrderTerm>> localeTerms_;
+  vt::TextMemo<String> keyedTexts_;                   // a dataset's SELECT with the rowid in front
+  vt::TextMemo<String> dialectTexts_;                 // a query's text rewritten from the Jet dialect
   std::deque<vt::RowChange> rowChanges_;        // the latest ones; older ones are dropped
   std::int64_t droppedRowChanges_ = 0;
   std::vector<TCustomADODataSet*> dataSets_;

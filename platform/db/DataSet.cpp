@@ -135,13 +135,21 @@ void TDataSet::CloseCursor() {
   bof_ = eof_ = true;
 }
 
+// The rows fetched last go to the subclass as on a close, which may take them again.
 void TDataSet::Refetch() {
   if (!Active()) return;
   CheckBrowseMode();
   std::vector<ColumnInfo> columns;
+  InternalClose();
   InternalOpen(columns);
   ResetOrder();
   DataEvent(deDataSetChange);
+}
+
+void TDataSet::Requery() {
+  if (!Active()) return Open();
+  Cancel();
+  Refetch();
 }
 
 int TDataSet::CalcFieldCount() const {
@@ -160,8 +168,10 @@ void TDataSet::BindFields() {
       if (column.size > 0) field->SetSize(column.size);
       if (column.readOnly) field->SetReadOnly(true);
       field->dataSet_ = this;
+      field->column_ = fields_->Count();
       fields_->Add(field);
     }
+    return;
   }
   int calcColumn = int(columns_.size());
   for (TField* field : fields_->list_) {
@@ -598,6 +608,12 @@ bool TDataSet::Locate(const String& keyFields, const Variant& keyValues, TLocate
   return false;
 }
 
+// A data field's value in a fetched row, read from its cell; a calculated one as the row's
+// context gives it.
+Variant TDataSet::StoredValue(const TField* field, int slot) const {
+  return field->Calculated() ? field->Value() : field->ValueOf(rows_, rows_.At(slot, field->column_));
+}
+
 bool TDataSet::RowMatches(int slot, const std::vector<TField*>& fields,
                           const std::vector<Variant>& values, TLocateOptions options) {
   EnsureCalculated(slot);
@@ -616,7 +632,7 @@ bool TDataSet::RowMatches(int slot, const std::vector<TField*>& fields,
       if (options.Contains(loPartialKey)) actual = actual.substr(0, text.size());
       bool same = options.Contains(loCaseInsensitive) ? AnsiSameText(actual, text) : actual == text;
       if (!same) return false;
-    } else if (field->Value().Compare(wanted) != 0) {
+    } else if (StoredValue(field, slot).Compare(wanted) != 0) {
       return false;
     }
   }

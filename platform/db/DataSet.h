@@ -56,6 +56,10 @@ class TDataSet : public TComponent {
   void SetActive(bool value);
   void Open() { SetActive(true); }
   void Close() { SetActive(false); }
+  // Close and Open in one: a pending edit is dropped and the rows are read again, the cursor on
+  // the first; the set stays open, so its controls hear one change instead of a close and an
+  // open (no open or close events). A closed set is opened.
+  void Requery();
   TDataSetState State() const { return state_; }
 
   void First();
@@ -133,7 +137,6 @@ class TDataSet : public TComponent {
   TDataSetNotifyEvent OnNewRecord, OnCalcFields;
   TDataSetErrorEvent OnPostError;
 
- protected:
   // What the subclass knows of each result column when it has fetched the rows.
   struct ColumnInfo {
     String name;
@@ -141,6 +144,8 @@ class TDataSet : public TComponent {
     int size = 0;
     bool readOnly = false;  // AutoNumber, or a computed result column
   };
+
+ protected:
 
   // Fetches the rows into Rows() (one column per entry of columns, keys set) and fills columns.
   virtual void InternalOpen(std::vector<ColumnInfo>& columns) = 0;
@@ -206,6 +211,7 @@ class TDataSet : public TComponent {
   void CancelRecord();
   void MoveTo(int position);
   int FindKey(std::int64_t key) const;
+  Variant StoredValue(const TField* field, int slot) const;
   bool RowMatches(int slot, const std::vector<TField*>& fields, const std::vector<Variant>& values,
                   TLocateOptions options);
   void DoEvent(const TDataSetNotifyEvent& event) { if (event) event(this); }

@@ -164,12 +164,12 @@ bool TFieldDataLink::Edit() {
   return editing_;
 }
 
-void TFieldDataLink::Reset() { RecordChanged(nullptr); }
+void TFieldDataLink::Reset() { ShowValue(); }
 
 void TFieldDataLink::UpdateField() {
   field_ = Active() && !fieldName_.empty() ? DataSet()->FieldByName(fieldName_) : nullptr;
   EditingChanged();
-  RecordChanged(nullptr);
+  ShowValue();
 }
 
 void TFieldDataLink::SetEditing(bool value) {
@@ -197,8 +197,22 @@ void TFieldDataLink::LayoutChanged() { UpdateField(); }
 
 void TFieldDataLink::RecordChanged(TField* Field) {
   if (Field && Field != field_) return;
+  if (!Field && StillShown()) return;
+  ShowValue();
+}
+
+void TFieldDataLink::ShowValue() {
   if (OnDataChange) OnDataChange(this);
   modified_ = false;
+  shown_.reset();
+  if (field_) shown_ = Shown{field_, DataSet()->State(), field_->Value()};
+}
+
+// No text typed since, and the same field with the same value in the same state.
+bool TFieldDataLink::StillShown() const {
+  if (!shown_ || modified_ || !field_ || shown_->field != field_ || shown_->state != DataSet()->State()) return false;
+  const Variant value = field_->Value();
+  return value.VarType() == shown_->value.VarType() && value == shown_->value;
 }
 
 void TFieldDataLink::UpdateData() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "db/DataSet.h"
@@ -122,11 +123,21 @@ class TFieldDataLink : public TDataLink {
   void UpdateData() override;
 
  private:
+  // What the control was last shown: another notice of the record that changes none of it
+  // leaves the control as it is (a dataset's every change notice reaches every control).
+  struct Shown {
+    TField* field;
+    TDataSetState state;
+    Variant value;
+  };
   void UpdateField();
   void SetEditing(bool value);
+  void ShowValue();
+  bool StillShown() const;
 
   String fieldName_;
   TField* field_ = nullptr;
   bool modified_ = false;
   bool editing_ = false;
+  std::optional<Shown> shown_;
 };

@@ -33,6 +33,11 @@ int RowSet::AddSlot(std::int64_t key) {
   return int(keys_.size()) - 1;
 }
 
+int RowSet::SlotOf(std::int64_t key) const {
+  const auto found = std::find(keys_.begin(), keys_.end(), key);
+  return found == keys_.end() ? -1 : int(found - keys_.begin());
+}
+
 // Cells are copied; their texts stay where they are, in this store's blocks.
 void RowSet::Reorder(const std::vector<int>& slots) {
   std::vector<std::vector<Cell>> chunks;

@@ -30,6 +30,7 @@ class RowSet {
 
   int AddSlot(std::int64_t key);  // a row of null cells; returns its slot
   std::int64_t Key(int slot) const { return keys_[slot]; }
+  int SlotOf(std::int64_t key) const;  // the slot holding key, or -1
   void SetKey(int slot, std::int64_t key) { keys_[slot] = key; }
 
   const Cell& At(int slot, int column) const {
@@ -51,7 +52,7 @@ class RowSet {
   void CopyRow(int slot, const RowSet& from, int fromSlot);
   // Takes over the text blocks of another store whose SetText filled cells of this one.
   void TakeTexts(RowSet& from);
-  // The rows in a new order: the row of slots[i] comes to slot i (slots holds every slot once).
+  // The rows in a new order: the row of slots[i] comes to slot i; a slot not in slots is dropped.
   void Reorder(const std::vector<int>& slots);
   // Puts back a cell read earlier from this same store (its text is still in its block).
   void Restore(int slot, int column, const Cell& cell) { Mutable(slot, column) = cell; }

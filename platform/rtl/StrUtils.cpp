@@ -131,7 +131,7 @@ int CompareText(const String& a, const String& b)
 
 bool SameText(const String& a, const String& b)
 {
-    return CompareText(a, b) == 0;
+    return a.size() == b.size() && CompareText(a, b) == 0;
 }
 
 // Ordered as the locale's collation orders: by letters first, then a small letter before

@@ -531,6 +531,20 @@ TEST_F(ADODB, ReopenAfterOwnWritesShowsWhatAFreshFetchShows) {
          connection_->Execute("UPDATE Enrolments SET Fee = 175 WHERE SessionID = 11");
          connection_->Execute("UPDATE People SET City = 'Zurich' WHERE PersonID = 1");
        }},
+      {"rows added first, last, without a value and tied in the index's order", enrolmentsOfOne,
+       [&] {
+         append("Enrolments", {{"PersonID", 1}, {"SessionID", 20}, {"Fee", 1}});
+         append("Enrolments", {{"PersonID", 1}, {"SessionID", 10}, {"Fee", 2}});
+         append("Enrolments", {{"PersonID", 1}, {"Fee", 3}});
+         append("Enrolments", {{"PersonID", 1}, {"SessionID", 2.5}, {"Fee", 4}});
+       }},
+      {"a row moved in the index's order", enrolmentsOfOne,
+       [&] { connection_->Execute("UPDATE Enrolments SET SessionID = 3 WHERE SessionID = 11"); }},
+      {"an order that walks the index backward",
+       "SELECT * FROM Enrolments WHERE PersonID = 1 ORDER BY PersonID DESC, SessionID DESC",
+       [&] { append("Enrolments", {{"PersonID", 1}, {"SessionID", 10}, {"Fee", 5}}); }},
+      {"texts in the index's order", "SELECT * FROM People WHERE City > '' ORDER BY City",
+       [&] { append("People", {{"LastName", "Dunn"}, {"City", "Bern"}}); }},
       {"no order asked for, a row added", "SELECT * FROM People",
        [&] { append("People", {{"LastName", "Dunn"}, {"City", "Aachen"}}); }},
       {"a row gone and one moved out", enrolmentsOfOne,
@@ -559,6 +573,37 @@ TEST_F(ADODB, ReopenAfterOwnWritesShowsWhatAFreshFetchShows) {
     fresh->Open();
     EXPECT_EQ(rowsOf(reopened), rowsOf(fresh)) << "before: " << before;
   }
+}
+
+// Requery reads the rows again as Close and Open do, while the set stays open: a pending edit
+// is dropped, the rows written meanwhile show, the cursor is on the first row, and a control
+// bound to a field shows its new value.
+TEST_F(ADODB, RequeryShowsWhatCloseAndOpenShowAndDropsAPendingEdit) {
+  TADOQuery* people = Query({"SELECT * FROM People ORDER BY PersonID"}, ctKeyset);
+  auto* source = new TDataSource(owner_);
+  source->SetDataSet(people);
+  TFieldDataLink link;
+  link.SetDataSource(source);
+  link.SetFieldName("LastName");
+  std::vector<String> shown;
+  link.OnDataChange = [&](TObject*) { shown.push_back(link.Field() ? link.Field()->AsString() : "-"); };
+  people->Requery();  // a closed set opens
+  EXPECT_EQ(LastNames(people), "Adams Baker Clark ");
+  people->First();
+  people->Next();
+  people->Edit();
+  people->FieldByName("LastName")->SetAsString("Typed");
+  Query({"UPDATE People SET LastName = 'Aaron' WHERE PersonID = 1"})->ExecSQL();
+  connection_->Execute("INSERT INTO People (LastName) VALUES ('Dunn')");
+  people->Requery();
+  EXPECT_EQ(people->State(), dsBrowse);
+  EXPECT_EQ(people->RecNo(), 1);
+  EXPECT_EQ(shown.back(), "Aaron");
+  EXPECT_EQ(LastNames(people), "Aaron Baker Clark Dunn ");
+  TADOQuery* fresh = Query({"SELECT * FROM People ORDER BY PersonID"});
+  fresh->Open();
+  EXPECT_EQ(LastNames(fresh), LastNames(people));
+  link.SetDataSource(nullptr);
 }
 
 TEST_F(ADODB, ReopenAfterTheClockMovedRecalculatesFields) {
