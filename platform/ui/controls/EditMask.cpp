@@ -206,7 +206,9 @@ int EditMask::InputChar(std::u32string& editText, int selStart, int selEnd, char
 }
 
 int EditMask::PastLiteral(int selStart, char32_t ch) const {
-    for (int i = NextEditable(selStart) + 1; i < Length(); ++i)
+    const int pos = NextEditable(selStart);
+    if (pos > 0 && IsLiteral(pos - 1) && positions_[pos - 1].literal == ch) return pos;  // already past it
+    for (int i = pos + 1; i < Length(); ++i)
         if (positions_[i].kind == Kind::Literal) return positions_[i].literal == ch ? i + 1 : -1;
     return -1;
 }
