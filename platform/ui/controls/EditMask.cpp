@@ -205,6 +205,14 @@ int EditMask::InputChar(std::u32string& editText, int selStart, int selEnd, char
     return NextEditable(pos + 1);
 }
 
+int EditMask::PastLiteral(int selStart, char32_t ch) const {
+    const int pos = NextEditable(selStart);
+    if (pos > 0 && IsLiteral(pos - 1) && positions_[pos - 1].literal == ch) return pos;  // already past it
+    for (int i = pos + 1; i < Length(); ++i)
+        if (positions_[i].kind == Kind::Literal) return positions_[i].literal == ch ? i + 1 : -1;
+    return -1;
+}
+
 int EditMask::Backspace(std::u32string& editText, int selStart, int selEnd) const {
     Fit(editText);
     if (selStart < selEnd) {

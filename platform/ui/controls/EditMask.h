@@ -34,6 +34,10 @@ public:
     int InputChar(std::u32string& editText, int selStart, int selEnd, char32_t ch) const;
     int Backspace(std::u32string& editText, int selStart, int selEnd) const;
     int Delete(std::u32string& editText, int selStart, int selEnd) const;
+    // For a separator typed where a digit or letter is due: the cursor past the next literal when
+    // ch is that literal (a typed "/" skips the rest of a one-digit day), or where it is when the
+    // literal just before it is ch (the cursor already moved past it); else -1.
+    int PastLiteral(int selStart, char32_t ch) const;
     // Blanks every editable position in [from, to).
     void BlankRange(std::u32string& editText, int from, int to) const;
     int NextEditable(int pos) const;   // first editable position >= pos, or Length()

@@ -160,7 +160,8 @@ void TCustomMaskEdit::KeyDown(WORD& Key, TShiftState Shift) {
     Key = 0;
 }
 
-// Typing overwrites the next editable position; a character the position refuses is dropped.
+// Typing overwrites the next editable position; a character the position refuses is dropped,
+// unless it is the next literal, which the cursor then moves past.
 void TCustomMaskEdit::KeyPress(char& Key) {
     TCustomEdit::KeyPress(Key);
     const bool typing = static_cast<unsigned char>(Key) >= 0x20 || Key == '\b';
@@ -172,7 +173,9 @@ void TCustomMaskEdit::KeyPress(char& Key) {
     if (Key != '\b' && CanChangeMaskedText()) {
         std::u32string text = ToU32(LineEdit()->text());
         const auto [start, end] = MaskSelection();
-        const int next = FMask.InputChar(text, start, end, static_cast<unsigned char>(Key));
+        const char32_t ch = static_cast<unsigned char>(Key);
+        int next = FMask.InputChar(text, start, end, ch);
+        if (next < 0) next = FMask.PastLiteral(start, ch);
         if (next >= 0) ApplyEdit(text, next);
     }
     Key = 0;

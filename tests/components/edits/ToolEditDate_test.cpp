@@ -93,6 +93,10 @@ TEST_F(DateEditTest, TypedDigitsGiveTheDateAndLettersAreRefused)
     edit->SetText("");
     EXPECT_EQ(edit->Date(), NullDate);
     EXPECT_FALSE(edit->TextStored());
+    // Typed separators move past a one-digit day and month.
+    TypeFromStart("5/3/2024");
+    EXPECT_EQ(edit->Date(), Ymd(2024, 3, 5));
+    edit->SetText("");
     edit->SetDefaultToday(true);
     EXPECT_EQ(edit->Date(), Ymd(2024, 6, 15));  // the fallback has no time of day
 }

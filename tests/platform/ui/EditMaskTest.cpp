@@ -10,14 +10,16 @@ using vt::ToUtf8;
 
 namespace {
 
-// Types the keys from the start of an empty entry; '\b' is Backspace. Refused characters
-// leave the text and the cursor where they were.
+// Types the keys from the start of an empty entry as the masked edit does; '\b' is Backspace.
+// Refused characters leave the text and the cursor where they were, unless they are the next
+// literal, which the cursor moves past.
 std::u32string Type(const EditMask& mask, const std::string& keys) {
     std::u32string text = mask.EmptyEditText();
     int cursor = 0;
     for (char32_t key : ToUtf32(keys)) {
         if (key == U'\b') cursor = mask.Backspace(text, cursor, cursor);
         else if (int next = mask.InputChar(text, cursor, cursor, key); next >= 0) cursor = next;
+        else if (int past = mask.PastLiteral(cursor, key); past >= 0) cursor = past;
     }
     return text;
 }
@@ -60,7 +62,14 @@ INSTANTIATE_TEST_SUITE_P(RecordEditorMasks, MaskTyping, testing::Values(
     TypingCase{"!L;0;_", "Q\b", "_", ""},
     TypingCase{"<LL>LL<>LL", "aBcDeF", "abCDeF", "abCDeF"},
     TypingCase{"000;0;*", "1", "1**", "1"},
-    TypingCase{"0\\;0", "12", "1;2", "1;2"}));
+    TypingCase{"0\\;0", "12", "1;2", "1;2"},
+    // A typed separator moves past the next literal when it is that literal; another is refused.
+    TypingCase{"!99/99/0000;1; ", "3/9/2015", "3 /9 /2015", "3 /9 /2015"},
+    TypingCase{"!99/99/0000;1; ", "12/1/2015", "12/1 /2015", "12/1 /2015"},
+    TypingCase{"!99/99/0000;1; ", "3-9-2015", "39/20/15  ", "39/20/15  "},
+    TypingCase{"!\\(999\\)000-0000;1;_", "(555)123-4567", "(555)123-4567", "(555)123-4567"},
+    TypingCase{"000\\-00\\-0000;1;_", "987-65-4321", "987-65-4321", "987-65-4321"},
+    TypingCase{"!\\(999\\)000-0000;1;_", "55)123-4567", "(55_)123-4567", "(55 )123-4567"}));
 
 TEST(EditMask, OptionsAndSeparators) {
     EXPECT_FALSE(EditMask("").IsMasked());
