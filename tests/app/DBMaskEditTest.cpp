@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/ProgramIni.h"
 #include "db/ADODB.h"
 #include "db/Fields.h"
@@ -95,6 +97,28 @@ TEST_F(DBMaskEditTest, LeavingWritesTheFieldBeforeTheFormsOnExitRuns) {
   EXPECT_EQ(seenByOnExit, "54321-6789");
   query->Post();
   EXPECT_EQ(camp.Value("SELECT ZipCode FROM Attendees").AsString(), "54321-6789");
+}
+
+// The clerk clicks into the empty phone box to the right of its blanks, or tabs into it, while
+// the record is browsed, and types the number: every digit lands and is stored.
+TEST_F(DBMaskEditTest, DigitsTypedIntoAnEmptyEntryAfterAClickOrTabAreStored) {
+  edit->SetEditMask("!\\(999\\)000-0000;1;_");
+  edit->SetDataField("Phone");
+  edit->SetBounds(10, 10, 200, 22);
+  const std::function<void()> entries[] = {[&] { vt::ClickControl(edit, 194, 11); },
+                                           [&] { vt::SendKey(other, VK_TAB); }};
+  for (const auto& enter : entries) {
+    camp.Execute("UPDATE Attendees SET Phone = NULL");
+    query->Requery();
+    other->SetFocus();
+    enter();
+    ASSERT_EQ(form->ActiveControl(), edit);
+    vt::TypeText(edit, "5551234567");
+    EXPECT_EQ(edit->Text(), "(555)123-4567");
+    other->SetFocus();
+    query->Post();
+    EXPECT_EQ(camp.Value("SELECT Phone FROM Attendees").AsString(), "(555)123-4567");
+  }
 }
 
 TEST_F(DBMaskEditTest, ARefusedValueKeepsTheFocusWithTheWholeTextSelected) {

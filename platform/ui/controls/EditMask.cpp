@@ -164,10 +164,22 @@ int EditMask::FirstMissing(const std::u32string& editText) const {
     for (int i = 0; i < Length(); ++i) {
         const Position& p = positions_[i];
         if (p.kind == Kind::Literal || !p.required) continue;
-        const char32_t ch = i < static_cast<int>(editText.size()) ? editText[i] : blank_;
+        const char32_t ch = CharAt(editText, i);
         if (ch == blank_ || (ch == U' ' && p.kind != Kind::AnyChar)) return i;
     }
     return -1;
+}
+
+int EditMask::ClickedCaret(const std::u32string& editText, int pos) const {
+    int firstBlank = NextEditable(0);
+    while (firstBlank < Length() && CharAt(editText, firstBlank) != blank_) firstBlank = NextEditable(firstBlank + 1);
+    if (pos <= firstBlank) return pos;
+    const int next = NextEditable(pos);
+    return next < Length() && CharAt(editText, next) != blank_ ? pos : firstBlank;
+}
+
+char32_t EditMask::CharAt(const std::u32string& editText, int pos) const {
+    return pos < static_cast<int>(editText.size()) ? editText[pos] : blank_;
 }
 
 // Optional positions take a blank typed as a space.

@@ -27,6 +27,9 @@ public:
     std::u32string EditTextFromText(const std::u32string& text) const;
     // The first required position that is still blank, or -1 when the entry is complete.
     int FirstMissing(const std::u32string& editText) const;
+    // The caret for a click at pos: pos when it is on or before the first blank position or on
+    // a typed character, else that first blank position, where typing goes on.
+    int ClickedCaret(const std::u32string& editText, int pos) const;
 
     // Editing steps on an edit text, first brought to Length() code points; positions outside
     // the text count as its ends. Each returns the new cursor.
@@ -61,6 +64,8 @@ private:
     bool Accepts(const Position& p, char32_t ch) const;
     std::u32string Align(const std::u32string& chars, char32_t fill) const;
     void Fit(std::u32string& editText) const;
+    // The character at pos, the blank past the end of a short text.
+    char32_t CharAt(const std::u32string& editText, int pos) const;
 
     std::vector<Position> positions_;
     bool saveLiterals_ = true;

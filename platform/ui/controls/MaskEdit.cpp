@@ -88,7 +88,12 @@ String TCustomMaskEdit::GetText() const {
 
 void TCustomMaskEdit::SetTextValue(const String& Value) {
     FSavedText = Value;
-    TCustomEdit::SetTextValue(IsMasked() ? vt::ToUtf8(FMask.EditTextFromText(vt::ToUtf32(Value))) : Value);
+    const String editText = IsMasked() ? vt::ToUtf8(FMask.EditTextFromText(vt::ToUtf32(Value))) : Value;
+    if (editText == EditText()) {
+        SetModified(false);
+        return;
+    }
+    TCustomEdit::SetTextValue(editText);
 }
 
 int TCustomMaskEdit::MaxLength() const { return IsMasked() ? FMask.Length() : TCustomEdit::MaxLength(); }
@@ -179,6 +184,15 @@ void TCustomMaskEdit::KeyPress(char& Key) {
         if (next >= 0) ApplyEdit(text, next);
     }
     Key = 0;
+}
+
+// Only a plain click moves the caret: a drag or a Shift+click keeps its selection.
+void TCustomMaskEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft && IsMasked() && SelLength() == 0) {
+        const std::u32string text = ToU32(LineEdit()->text());
+        SetSelStart(UnitPos(text, FMask.ClickedCaret(text, CharPos(LineEdit()->text(), SelStart()))));
+    }
+    TCustomEdit::MouseUp(Button, Shift, X, Y);
 }
 
 // Pasted characters are typed one after the other from the cursor; refused ones are skipped.

@@ -37,10 +37,13 @@ public:
 
 protected:
     String GetText() const override;
-    // Text set by the program counts as unmodified and fires no OnChange, as for any edit.
+    // Text set by the program counts as unmodified and fires no OnChange, as for any edit. The
+    // same entry shown again (an empty field re-read as the edit is entered) keeps the caret.
     void SetTextValue(const String& Value) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
+    // A click past the typed text puts the caret on the first blank position.
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     // Puts back the text the entry had before the user's changes (Esc).
     virtual void Reset();
     // Asked before a key changes the text; false drops the key.

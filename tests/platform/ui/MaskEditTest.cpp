@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+
 #include "rtl/Locale.h"
 #include "ui/forms/Forms.h"
 #include "ui/kernel/Clipboard.h"
@@ -168,6 +172,121 @@ TEST_F(MaskEditTest, TheSameMaskSetAgainTakesANewDateSeparator) {
     TypeFromStart("1");
     EXPECT_EQ(edit_->Text(), "13.04.2024");
     Locale() = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// A person clicks into the edit and types: the digits land from the first blank position
+// whatever blank spot was clicked, a click in typed text stays where it was, and a drag or a
+// Shift+click still selects.
+class MaskEditClickTest : public MaskEditTest {
+protected:
+    void SetUp() override {
+        MaskEditTest::SetUp();
+        edit_->SetBounds(10, 10, 200, 22);
+        other_ = new TEdit(form_);
+        other_->SetParent(form_);
+        other_->SetBounds(10, 40, 200, 22);
+        vt::ProcessEventsUntilIdle();
+        other_->SetFocus();
+    }
+    // The x of the point between characters pos - 1 and pos.
+    int XAt(int pos) const {
+        auto* line = static_cast<QLineEdit*>(edit_->Widget());
+        const int y = edit_->Height() / 2;
+        int first = -1, last = -1;
+        for (int x = 0; x < edit_->Width(); ++x)
+            if (line->cursorPositionAt(QPoint(x, y)) == pos) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return (first + last) / 2;
+    }
+    void Mouse(QEvent::Type type, int x, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPoint at(x, edit_->Height() / 2);
+        QMouseEvent event(type, QPointF(at), QPointF(edit_->Widget()->mapToGlobal(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+        QApplication::sendEvent(edit_->Widget(), &event);
+    }
+    void ClickAt(int x, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        Mouse(QEvent::MouseButtonPress, x, Qt::LeftButton, modifiers);
+        Mouse(QEvent::MouseButtonRelease, x, Qt::NoButton, modifiers);
+    }
+    void ClickRightOfText() { ClickAt(edit_->Width() - 6); }
+
+    TEdit* other_ = nullptr;
+};
+
+TEST_F(MaskEditClickTest, AClickRightOfTheTextTypesFromTheFirstBlankPosition) {
+    struct Case {
+        const char* mask;
+        const char* before;  // edit text set from code, or nothing
+        const char* keys;
+        const char* editText;
+    };
+    for (const Case& c : {
+             Case{"!99/99/9999;1; ", "", "03042024", "03/04/2024"},
+             Case{"!\\(999\\)000-0000;1;_", "", "5551234567", "(555)123-4567"},
+             Case{"00000\\-9999;1;_", "", "123456789", "12345-6789"},
+             Case{"!\\(999\\)000-0000;1;_", "(555)___-____", "1234567", "(555)123-4567"},
+             Case{"!\\(999\\)000-0000;1;_", "(555)___-_567", "1234", "(555)123-4567"}}) {
+        edit_->SetEditMask(c.mask);
+        edit_->SetText("");
+        if (*c.before) edit_->SetEditText(c.before);
+        other_->SetFocus();
+        ClickRightOfText();
+        ASSERT_EQ(form_->ActiveControl(), edit_) << c.mask;
+        vt::TypeText(edit_, c.keys);
+        EXPECT_EQ(edit_->EditText(), c.editText) << c.mask << " / " << c.before;
+    }
+}
+
+TEST_F(MaskEditClickTest, AClickInTypedTextOrBeforeTheFirstBlankStaysWhereItWas) {
+    edit_->SetEditMask("!\\(999\\)000-0000;1;_");
+    edit_->SetEditText("(555)12_-____");
+    ClickAt(XAt(2));
+    EXPECT_EQ(edit_->SelStart(), 2);
+    vt::TypeText(edit_, "9");
+    EXPECT_EQ(edit_->EditText(), "(595)12_-____");
+
+    ClickAt(XAt(7));  // the first blank
+    EXPECT_EQ(edit_->SelStart(), 7);
+    ClickAt(XAt(10));  // a blank past it
+    EXPECT_EQ(edit_->SelStart(), 7);
+
+    edit_->SetEditText("(555)___-1234");
+    ClickAt(XAt(11));  // inside the typed tail
+    EXPECT_EQ(edit_->SelStart(), 11);
+    vt::TypeText(edit_, "0");
+    EXPECT_EQ(edit_->EditText(), "(555)___-1204");
+}
+
+TEST_F(MaskEditClickTest, DragAndShiftClickStillSelect) {
+    edit_->SetEditMask("!\\(999\\)000-0000;1;_");
+    edit_->SetEditText("(555)12_-____");
+    edit_->SetFocus();
+    Mouse(QEvent::MouseButtonPress, XAt(1), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, XAt(12), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, XAt(12), Qt::NoButton);
+    EXPECT_EQ(edit_->SelStart(), 1);
+    EXPECT_EQ(edit_->SelLength(), 11);
+
+    ClickAt(XAt(1));
+    ClickAt(XAt(6), Qt::ShiftModifier);
+    EXPECT_EQ(edit_->SelStart(), 1);
+    EXPECT_EQ(edit_->SelLength(), 5);
+}
+
+TEST_F(MaskEditClickTest, TabbingInAndTypingFillsTheEntry) {
+    edit_->SetEditMask("!\\(999\\)000-0000;1;_");
+    edit_->SetText("");
+    other_->SetFocus();
+    vt::SendKey(other_, VK_TAB);
+    ASSERT_EQ(vt::QtFocusedControl(), edit_);
+    vt::TypeText(edit_, "5551234567");
+    EXPECT_EQ(edit_->EditText(), "(555)123-4567");
 }
 
 }  // namespace
