@@ -180,6 +180,30 @@ TEST_F(DBDateEditTest, DefaultTodayFillsAnEmptyFieldWhenEditingStarts)
     EXPECT_EQ(edit->Text(), "15/06/2024");
 }
 
+// A click to the right of an empty date, short of the button, or Tab into it, then the digits:
+// the date typed is the one stored.
+TEST_F(DBDateEditTest, DigitsTypedIntoAnEmptyDateAfterAClickOrTabAreStored)
+{
+    const std::function<void()> entries[] = {
+        [this] { vt::ClickControl(edit, edit->Width() - edit->ButtonWidth() - 8, edit->Height() / 2); },
+        [this] { vt::SendKey(other, VK_TAB); }};
+    for (const auto& enter : entries) {
+        people->Last();  // Clark has no date of birth
+        ASSERT_TRUE(dob()->IsNull());
+        Leave();
+        enter();
+        ASSERT_EQ(form->ActiveControl(), edit);
+        vt::TypeText(edit, "03042011");
+        EXPECT_EQ(edit->Text(), "03/04/2011");
+        Leave();
+        people->Post();
+        EXPECT_NEAR(dob()->AsDateTime(), Ymd(2011, 4, 3), 1e-6);
+        people->Edit();
+        dob()->Clear();
+        people->Post();
+    }
+}
+
 TEST_F(DBDateEditTest, RemovingTheDataSourceClearsTheReference)
 {
     delete source;
