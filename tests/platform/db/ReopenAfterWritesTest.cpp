@@ -30,6 +30,8 @@ struct Shape {
   const char* sql;              // a query's text, or a table's name when index is set
   const char* index = nullptr;
   const char* master = nullptr;  // the master's SQL of a detail table following it on g
+  bool rewritten = false;        // a query's second line is set to a random WHERE before each read
+  const char* last = "";         // a query's third line
 };
 
 const Shape kShapes[] = {
@@ -59,6 +61,10 @@ const Shape kShapes[] = {
     {"W", "k"},
     {"W", "g;k"},
     {"W", "s"},
+    {"SELECT * FROM W ORDER BY s, k"},
+    {"SELECT id, s FROM W WHERE s LIKE 'É%'"},
+    {"SELECT * FROM W", nullptr, nullptr, true},
+    {"SELECT * FROM W", nullptr, nullptr, true, "ORDER BY k"},
     {"W", "g;k", "SELECT 2 AS g"},
     {"W", "g;u", "SELECT 0 AS g"},
 };
@@ -126,7 +132,7 @@ class ReopenAfterWritesTest : public DbFixture {
       }
       set = table;
     } else {
-      set = Query({shape.sql});
+      set = Query({shape.sql, where_.c_str(), shape.last});
     }
     set->Open();
     return set;
@@ -139,7 +145,15 @@ class ReopenAfterWritesTest : public DbFixture {
     else connection_->Execute(sql);
   }
 
+  // The second line of a rewritten query: mostly one seen before, as the forms write them.
+  void Rewrite(std::mt19937& random, TDataSet* set) {
+    const char* const wheres[] = {"WHERE g = 1", "WHERE k > 0", "WHERE g IS NULL OR k < 0", ""};
+    where_ = wheres[Below(random, 4)];
+    static_cast<TADOQuery*>(set)->SQL()->SetStrings(1, where_);
+  }
+
   TADOConnection* other_ = nullptr;
+  String where_;
 };
 
 TEST_F(ReopenAfterWritesTest, ShowsWhatAFreshSetShows) {
@@ -147,11 +161,13 @@ TEST_F(ReopenAfterWritesTest, ShowsWhatAFreshSetShows) {
     for (unsigned seed = 1; seed <= 3; ++seed) {
       std::mt19937 random(seed);
       connection_->Execute("DELETE FROM W; DELETE FROM WLog; DELETE FROM X");
+      where_.clear();
       for (int i = 0; i < 8; ++i) Write(random, false);
       TDataSet* set = Open(shape);
       // A shape's run stops at its first mismatch; the other shapes run on.
       bool same = true;
       const auto check = [&](int step) {
+        if (shape.rewritten) Rewrite(random, set);
         if (Below(random, 2) == 0) set->Requery();
         else set->Close(), set->Open();
         TDataSet* fresh = Open(shape);
