@@ -145,6 +145,21 @@ class ReopenAfterWritesTest : public DbFixture {
     else connection_->Execute(sql);
   }
 
+  // A row of a table set changed, added or deleted through the set itself.
+  void WriteThrough(std::mt19937& random, TDataSet* set) {
+    set->MoveBy(Below(random, 4));
+    const int what = Below(random, 4);
+    if (what == 0 && !set->Eof()) return set->Delete();
+    if (what == 1) set->Append();
+    else if (set->Eof()) return;
+    else set->Edit();
+    const double keys[] = {0, 1, 1.5, -2, 2.5, 3};
+    set->FieldByName("k")->SetAsFloat(keys[Below(random, 6)]);
+    set->FieldByName("s")->SetAsString(Below(random, 2) ? "Émile" : "e");
+    if (Below(random, 3) == 0) set->FieldByName("g")->SetAsInteger(Below(random, 3));
+    set->Post();
+  }
+
   // The second line of a rewritten query: mostly one seen before, as the forms write them.
   void Rewrite(std::mt19937& random, TDataSet* set) {
     const char* const wheres[] = {"WHERE g = 1", "WHERE k > 0", "WHERE g IS NULL OR k < 0", ""};
@@ -179,6 +194,7 @@ TEST_F(ReopenAfterWritesTest, ShowsWhatAFreshSetShows) {
       for (int step = 0; step < 25 && same; ++step) {
         const bool transaction = Below(random, 4) == 0;
         if (transaction) connection_->BeginTrans();
+        if (shape.index && Below(random, 3) == 0) WriteThrough(random, set);
         for (int writes = 1 + Below(random, 3); writes > 0; --writes) Write(random, transaction);
         if (transaction) {
           if (Below(random, 2) == 0) check(step);
