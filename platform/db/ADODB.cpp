@@ -185,13 +185,13 @@ bool TCustomADODataSet::SortInLocaleOrder(const std::vector<vt::OrderTerm>& term
 // again for the keys alone, in the order its rows come in; a row nobody changed is taken from
 // the snapshot, every other one is read by its key. Its columns are all the table's, so the
 // unchanged rows hold what a fetch would read. False when that cannot be done: the statement,
-// its parameters or the row shape differ, some change is not known, or the keys would not come
-// in the statement's own order.
+// its parameters or the row shape differ, a column is typed by its first value (which may now be
+// another), some change is not known, or the keys would not come in the statement's own order.
 bool TCustomADODataSet::MergeSnapshot(const FetchOrigin& wanted, std::vector<ColumnInfo>& columns,
                                       bool inPlanOrder) {
   std::vector<const vt::RowChange*> changes;
-  if (!fetched_ || snapshotColumns_.empty() || table_.empty() || !wanted.version || !fetched_->version ||
-      fetched_->sql != wanted.sql || !SameValues(fetched_->parameters, wanted.parameters) ||
+  if (!fetched_ || snapshotColumns_.empty() || table_.empty() || typedByValue_ || !wanted.version ||
+      !fetched_->version || fetched_->sql != wanted.sql || !SameValues(fetched_->parameters, wanted.parameters) ||
       snapshot_.ColumnCount() != int(snapshotColumns_.size()) + CalcFieldCount() ||
       !connection_->RowChangesBetween(*fetched_->version, *wanted.version, changes))
     return false;
@@ -283,7 +283,8 @@ bool TCustomADODataSet::MergeInWalkOrder(const String& keyedSql, const std::vect
       if (!std::binary_search(gone.begin(), gone.end(), slot)) merged.push_back(slot);
     for (int at : added) insertInOrder(merged, at);
   }
-  if (!comparable) return false;
+  if (!comparable || (atEnd ? count + int(added.size()) : int(merged.size())) != RowCount(keyedSql, parameters))
+    return false;
   for (int& at : merged) {
     if (at >= 0) continue;
     const int slot = snapshot_.AddSlot(fresh.Key(-1 - at));
@@ -294,12 +295,23 @@ bool TCustomADODataSet::MergeInWalkOrder(const String& keyedSql, const std::vect
   return true;
 }
 
+// How many rows the statement has. A row deleted because another took its unique value
+// (REPLACE) is neither logged nor counted as a change; a merge holding more rows than this kept one.
+int TCustomADODataSet::RowCount(const String& keyedSql, const std::vector<Variant>& parameters) {
+  vt::StatementUse statement = connection_->Reuse("SELECT count(*) FROM (" + keyedSql + ")");
+  BindParameters(*statement, parameters);
+  statement->Step();
+  return sqlite3_column_int(statement->Handle(), 0);
+}
+
 // Asked once per statement, with the rows' columns known.
 const std::optional<std::vector<vt::WalkColumn>>& TCustomADODataSet::WalkOrderOf(const String& keyedSql) {
   if (walkOrderSql_ != keyedSql) {
     walkOrder_.reset();
     try {
-      if (WordsOf(keyedSql).find(" DESC ") == String::npos)  // a descending ORDER BY may walk backward
+      // A descending ORDER BY may walk backward; a LIMIT drops rows a merge would keep.
+      const String words = WordsOf(keyedSql);
+      if (words.find(" DESC ") == String::npos && words.find(" LIMIT ") == String::npos)
         walkOrder_ = vt::WalkOrderOfPlan(Database(), QueryPlan(keyedSql), tableColumns_);
     } catch (const EDatabaseError&) {
     }
@@ -558,8 +570,10 @@ vt::StatementUse TCustomADODataSet::PrepareSelect(const String& sql, bool& keyed
 
 // A computed column without a declared type takes the type of its first non-null value.
 void TCustomADODataSet::TypeComputedColumns(std::vector<ColumnInfo>& columns) {
+  typedByValue_ = false;
   for (size_t column = 0; column < columns.size(); ++column) {
     if (columns[column].type != ftUnknown) continue;
+    typedByValue_ = true;
     vt::CellType firstType = vt::CellType::Null;
     for (int slot = 0; slot < Rows().SlotCount() && firstType == vt::CellType::Null; ++slot)
       firstType = Rows().At(slot, int(column)).type;

@@ -80,6 +80,7 @@ class TCustomADODataSet : public TDataSet {
   bool MergeInWalkOrder(const String& keyedSql, const std::vector<Variant>& parameters,
                         const std::unordered_set<std::int64_t>& changed);
   const std::optional<std::vector<vt::WalkColumn>>& WalkOrderOf(const String& keyedSql);
+  int RowCount(const String& keyedSql, const std::vector<Variant>& parameters);
   bool ReadResultRow(const String& keyedSql, const std::vector<Variant>& parameters, std::int64_t key,
                      vt::RowSet& rows);
   bool SortInLocaleOrder(const std::vector<vt::OrderTerm>& terms, const std::vector<ColumnInfo>& columns);
@@ -111,6 +112,7 @@ class TCustomADODataSet : public TDataSet {
   String walkOrderSql_;               // the SELECT whose walk order (or that it has none) is known
   std::optional<std::vector<vt::WalkColumn>> walkOrder_;
   int nextSnapshotSlot_ = 0;          // while merging: where the next unchanged row is looked for
+  bool typedByValue_ = false;         // a column's type came from its first value
   String table_;                      // the one table the rows come from; empty = read-only
   std::vector<String> tableColumns_;  // per result column: its column in table_, "" if computed
   String storedRowSql_;               // reads a row of table_ by key; empty until first needed

@@ -135,13 +135,20 @@ void TDataSet::CloseCursor() {
   bof_ = eof_ = true;
 }
 
-// The rows fetched last go to the subclass as on a close, which may take them again.
+// The rows fetched last go to the subclass as on a close, which may take them again. Rows whose
+// columns came out otherwise (a column typed by its first value) need fields of their own: the
+// set is closed and opened on them.
 void TDataSet::Refetch() {
   if (!Active()) return;
   CheckBrowseMode();
   std::vector<ColumnInfo> columns;
   InternalClose();
   InternalOpen(columns);
+  if (columns != columns_) {
+    columns_ = std::move(columns);  // kept with the rows on the close
+    Close();
+    return Open();
+  }
   ResetOrder();
   DataEvent(deDataSetChange);
 }

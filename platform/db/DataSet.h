@@ -143,6 +143,7 @@ class TDataSet : public TComponent {
     TFieldType type = ftUnknown;
     int size = 0;
     bool readOnly = false;  // AutoNumber, or a computed result column
+    bool operator==(const ColumnInfo&) const = default;
   };
 
  protected:

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <compare>
-#include <cstring>
 
 #include "db/SqlText.h"
 #include "db/SqliteStatement.h"
@@ -14,38 +13,22 @@ namespace {
 
 bool StartsWith(const String& text, const String& start) { return text.compare(0, start.size(), start) == 0; }
 
-// How many of the plan's index terms ("(CamperID=? AND SessionID>?)") pin a column to one value.
-int PinnedColumns(const String& terms) {
-  int pinned = 0;
-  size_t start = 0;
-  while (start < terms.size()) {
-    size_t end = terms.find(" AND ", start);
-    if (end == String::npos) end = terms.size();
-    const String term = terms.substr(start, end - start);
-    const size_t equals = term.find('=');
-    if (equals == String::npos || equals == 0 || term.substr(equals) != "=?" || std::strchr("<>!", term[equals - 1]))
-      break;
-    ++pinned;
-    start = end + 5;
-  }
-  return pinned;
-}
-
-// The index's key columns after the pinned ones, as columns of the rows.
-std::optional<std::vector<WalkColumn>> IndexWalk(sqlite3* db, const String& index, int pinned,
+// The index's key columns, as columns of the rows. Those the plan pins ("(g=?)") count too: an
+// IN list shows the same, and its rows come by each of its values in turn.
+std::optional<std::vector<WalkColumn>> IndexWalk(sqlite3* db, const String& index,
                                                  const std::vector<String>& tableColumns) {
   SqliteStatement info(db, "PRAGMA index_xinfo(" + SqlQuoteIdentifier(index) + ")");
   std::vector<WalkColumn> order;
-  for (int seqno = 0; info.Step(); ++seqno) {
+  while (info.Step()) {
     sqlite3_stmt* row = info.Handle();
     if (sqlite3_column_int(row, 5) == 0) break;  // the rowid after the key columns
     const char* name = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
     if (!name) return std::nullopt;  // an expression
-    if (seqno < pinned) continue;
     const auto named = std::find_if(tableColumns.begin(), tableColumns.end(),
                                     [&](const String& column) { return SameText(column, name); });
-    if (named == tableColumns.end()) return std::nullopt;
-    order.push_back({int(named - tableColumns.begin()), sqlite3_column_int(row, 3) != 0});
+    // A descending column is walked backward for an ascending ORDER BY, which the plan does not tell.
+    if (named == tableColumns.end() || sqlite3_column_int(row, 3) != 0) return std::nullopt;
+    order.push_back({int(named - tableColumns.begin())});
   }
   return order;
 }
@@ -76,10 +59,7 @@ std::optional<std::vector<WalkColumn>> WalkOrderOfPlan(sqlite3* db, const String
   for (const String using_ : {" USING INDEX ", " USING COVERING INDEX "}) {
     if (!StartsWith(way, using_)) continue;
     const String rest = way.substr(using_.size());
-    const size_t open = rest.find(" (");
-    const String index = rest.substr(0, open);
-    const int pinned = open == String::npos ? 0 : PinnedColumns(rest.substr(open + 2, rest.size() - open - 3));
-    return IndexWalk(db, index, pinned, tableColumns);
+    return IndexWalk(db, rest.substr(0, rest.find(" (")), tableColumns);
   }
   return std::nullopt;
 }
@@ -89,7 +69,7 @@ std::optional<bool> ComesBefore(const RowSet& rowsA, int slotA, const RowSet& ro
   for (const WalkColumn& walk : order) {
     const auto compared = CompareCells(rowsA.At(slotA, walk.column), rowsB.At(slotB, walk.column));
     if (!compared) return std::nullopt;
-    if (*compared != 0) return walk.descending ? *compared > 0 : *compared < 0;
+    if (*compared != 0) return *compared < 0;
   }
   return rowsA.Key(slotA) < rowsB.Key(slotB);
 }
