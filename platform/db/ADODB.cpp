@@ -283,7 +283,7 @@ bool TCustomADODataSet::MergeInWalkOrder(const String& keyedSql, const std::vect
       if (!std::binary_search(gone.begin(), gone.end(), slot)) merged.push_back(slot);
     for (int at : added) insertInOrder(merged, at);
   }
-  if (!comparable || (atEnd ? count + int(added.size()) : int(merged.size())) != RowCount(keyedSql, parameters))
+  if (!comparable)
     return false;
   for (int& at : merged) {
     if (at >= 0) continue;
@@ -293,15 +293,6 @@ bool TCustomADODataSet::MergeInWalkOrder(const String& keyedSql, const std::vect
   }
   if (!atEnd) snapshot_.Reorder(merged);
   return true;
-}
-
-// How many rows the statement has. A row deleted because another took its unique value
-// (REPLACE) is neither logged nor counted as a change; a merge holding more rows than this kept one.
-int TCustomADODataSet::RowCount(const String& keyedSql, const std::vector<Variant>& parameters) {
-  vt::StatementUse statement = connection_->Reuse("SELECT count(*) FROM (" + keyedSql + ")");
-  BindParameters(*statement, parameters);
-  statement->Step();
-  return sqlite3_column_int(statement->Handle(), 0);
 }
 
 // Asked once per statement, with the rows' columns known.

@@ -80,7 +80,6 @@ class TCustomADODataSet : public TDataSet {
   bool MergeInWalkOrder(const String& keyedSql, const std::vector<Variant>& parameters,
                         const std::unordered_set<std::int64_t>& changed);
   const std::optional<std::vector<vt::WalkColumn>>& WalkOrderOf(const String& keyedSql);
-  int RowCount(const String& keyedSql, const std::vector<Variant>& parameters);
   bool ReadResultRow(const String& keyedSql, const std::vector<Variant>& parameters, std::int64_t key,
                      vt::RowSet& rows);
   bool SortInLocaleOrder(const std::vector<vt::OrderTerm>& terms, const std::vector<ColumnInfo>& columns);

@@ -175,7 +175,7 @@ void TADOConnection::Open() {
     sqlite3_close(db);
     throw;
   }
-  sqlite3_update_hook(db, &TADOConnection::LogRowChange, this);
+  sqlite3_preupdate_hook(db, &TADOConnection::LogRowChange, this);
   db_ = db;
   vt::RemoveStoppedCompactionCopy(path);
   textIsUtf8_ = ReadsUtf8(db);
@@ -307,16 +307,22 @@ std::optional<vt::DatabaseVersion> TADOConnection::Version() {
                              droppedRowChanges_ + std::int64_t(rowChanges_.size())};
 }
 
-// Every row change of the connection's statements, triggers' included, is heard here. A change
-// the database counts but does not report (a whole table emptied at once) makes the two counts
-// differ, and then nothing is known about the rows between the two versions.
-void TADOConnection::LogRowChange(void* connection, int, const char*, const char* table, long long rowid) {
+// Every row change of the connection's statements, triggers' included, is heard here before it
+// is made, rows a REPLACE deletes too. A change the database counts but does not report (a whole
+// table emptied at once), or one it reports but does not count (a row a REPLACE deleted, a row
+// given another rowid), makes the two counts differ, and then nothing is known about the rows
+// between the two versions.
+void TADOConnection::LogRowChange(void* connection, sqlite3*, int, const char*, const char* table, long long oldRowid,
+                                  long long newRowid) {
   constexpr size_t kMostKept = 4096;
   auto* self = static_cast<TADOConnection*>(connection);
-  self->rowChanges_.push_back({table, rowid});
-  if (self->rowChanges_.size() > kMostKept) {
-    self->rowChanges_.pop_front();
-    ++self->droppedRowChanges_;
+  for (long long rowid : {oldRowid, newRowid}) {
+    self->rowChanges_.push_back({table, rowid});
+    if (self->rowChanges_.size() > kMostKept) {
+      self->rowChanges_.pop_front();
+      ++self->droppedRowChanges_;
+    }
+    if (newRowid == oldRowid) break;
   }
 }
 

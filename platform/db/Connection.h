@@ -95,8 +95,8 @@ class TADOConnection : public TComponent {
   // (another connection wrote, the schema changed, a change went unreported or is no longer kept).
   bool RowChangesBetween(const vt::DatabaseVersion& from, const vt::DatabaseVersion& to,
                          std::vector<const vt::RowChange*>& changes) const;
-  static void LogRowChange(void* connection, int operation, const char* database, const char* table,
-                           long long rowid);
+  static void LogRowChange(void* connection, sqlite3* db, int operation, const char* database, const char* table,
+                           long long oldRowid, long long newRowid);
   // A dataset read or wrote rows: inside a transaction, a rollback must refresh it.
   void NoteUse(TCustomADODataSet* dataSet);
   void RereadAfterRollback();
