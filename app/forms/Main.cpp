@@ -168,12 +168,12 @@ void TMainForm::SelectedAttendeeMoved() {
   if (!shown) ShowAttendeeSessions();
 }
 
-// Every session, active or not, by its number, in each page's "Change to Session:" combo.
 // The "Change to Session:" combos of the leagues, rooms, teams, reports and chaperone rooms pages.
 std::array<TComboBox*, 5> TMainForm::SessionCombos() const {
   return {ComboBox6, ComboBox9, ComboBox10, ComboBox12, ComboBox13};
 }
 
+// Every session, active or not, by its number, in each page's "Change to Session:" combo.
 void TMainForm::FillSessionCombos() {
   TADOQuery* misc = SQLDataModule->qMisc;
   SetLinesAndOpen(misc, {{0, "Select * From Sessions"}});

@@ -27,9 +27,6 @@ TFieldType FieldTypeOfValue(vt::CellType cellType, int& size) {
   return ftWideString;
 }
 
-// The SELECT with "rowid AS vt_rowid" put first, its ORDER BY column numbers still naming the
-// columns they named, or "" when the statement cannot carry it (not a plain SELECT, or one
-// whose rows are not table rows: DISTINCT, GROUP BY, UNION).
 // The statement's words upper-cased, everything else (literals too) blanks, with a blank on
 // either end: " SELECT   FROM ATTENDEES ".
 String WordsOf(const String& sql) {
@@ -42,6 +39,9 @@ String WordsOf(const String& sql) {
   return " " + masked + " ";
 }
 
+// The SELECT with "rowid AS vt_rowid" put first, its ORDER BY column numbers still naming the
+// columns they named, or "" when the statement cannot carry it (not a plain SELECT, or one
+// whose rows are not table rows: DISTINCT, GROUP BY, UNION).
 String WithRowid(const String& sql) {
   const String masked = WordsOf(sql);
   size_t start = masked.find_first_not_of(' ');
@@ -283,8 +283,7 @@ bool TCustomADODataSet::MergeInWalkOrder(const String& keyedSql, const std::vect
       if (!std::binary_search(gone.begin(), gone.end(), slot)) merged.push_back(slot);
     for (int at : added) insertInOrder(merged, at);
   }
-  if (!comparable)
-    return false;
+  if (!comparable) return false;
   for (int& at : merged) {
     if (at >= 0) continue;
     const int slot = snapshot_.AddSlot(fresh.Key(-1 - at));
@@ -586,33 +585,15 @@ String ResultColumnName(const String& name, const char* origin) {
   return origin;
 }
 
-}  // namespace
-
-// Names and types of the result columns; table_ is left naming the one table they all come
-// from, or empty when they come from several or some are computed.
-void TCustomADODataSet::DescribeColumns(vt::SqliteStatement& statement, int first,
-                                        std::vector<ColumnInfo>& columns) {
-  const std::shared_ptr<const vt::ResultShape> shape = ShapeOf(statement, first);
-  columns.insert(columns.end(), shape->columns.begin(), shape->columns.end());
-  table_ = shape->table;
-  tableColumns_ = shape->tableColumns;
-  storedRowSql_.clear();
-}
-
-// Described once per statement text on the connection (the declared types, the tables'
-// metadata): the connection drops what it knows when the schema changes.
-std::shared_ptr<const vt::ResultShape> TCustomADODataSet::ShapeOf(vt::SqliteStatement& statement, int first) {
-  constexpr size_t kMostKept = 256;
+// The result columns from the declared types and the tables' metadata.
+std::shared_ptr<const vt::ResultShape> ShapeOf(vt::SqliteStatement& statement, int first) {
   sqlite3_stmt* handle = statement.Handle();
-  auto& shapes = connection_->shapes_;
-  if (const auto known = shapes.find(sqlite3_sql(handle)); known != shapes.end()) return known->second;
-  if (shapes.size() >= kMostKept) shapes.clear();
   auto shape = std::make_shared<vt::ResultShape>();
   sqlite3* db = sqlite3_db_handle(handle);
   int count = sqlite3_column_count(handle);
   bool oneTable = true;
   for (int i = first; i < count; ++i) {
-    ColumnInfo column;
+    TDataSet::ColumnInfo column;
     const char* table = sqlite3_column_table_name(handle, i);
     const char* origin = sqlite3_column_origin_name(handle, i);
     column.name = ResultColumnName(sqlite3_column_name(handle, i), origin);
@@ -636,8 +617,23 @@ std::shared_ptr<const vt::ResultShape> TCustomADODataSet::ShapeOf(vt::SqliteStat
     shape->columns.push_back(column);
   }
   if (!oneTable) shape->table.clear();
-  shapes.emplace(sqlite3_sql(handle), shape);
   return shape;
+}
+
+}  // namespace
+
+// Names and types of the result columns; table_ is left naming the one table they all come
+// from, or empty when they come from several or some are computed.
+void TCustomADODataSet::DescribeColumns(vt::SqliteStatement& statement, int first,
+                                        std::vector<ColumnInfo>& columns) {
+  // Described once per statement text on the connection, which drops what it knows when the
+  // schema changes.
+  const std::shared_ptr<const vt::ResultShape> shape = connection_->shapes_.Get(
+      sqlite3_sql(statement.Handle()), [&](const String&) { return ShapeOf(statement, first); });
+  columns.insert(columns.end(), shape->columns.begin(), shape->columns.end());
+  table_ = shape->table;
+  tableColumns_ = shape->tableColumns;
+  storedRowSql_.clear();
 }
 
 void TCustomADODataSet::FetchRows(vt::SqliteStatement& statement, int first, bool keyed) {

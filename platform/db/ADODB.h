@@ -98,7 +98,6 @@ class TCustomADODataSet : public TDataSet {
   String KeyedSql(const String& sql);  // WithRowid's text, kept on the connection
   void TypeComputedColumns(std::vector<ColumnInfo>& columns);
   void DescribeColumns(vt::SqliteStatement& statement, int first, std::vector<ColumnInfo>& columns);
-  std::shared_ptr<const vt::ResultShape> ShapeOf(vt::SqliteStatement& statement, int first);
   void FetchRows(vt::SqliteStatement& statement, int first, bool keyed);
   bool ReadStoredRow(std::int64_t key, int slot);
   // An update that changed no row: the row is gone, or another copy changed what it writes.

@@ -78,7 +78,7 @@ private:
 // The log folded into the file whole; a reader of another copy holds it back.
 bool Checkpointed(Handle& db) {
   if (db.Text("PRAGMA wal_checkpoint(TRUNCATE)") == "0") return true;
-  if (failure.empty()) failure = "another copy of the program has the camp file open";
+  NoteFailure(db.Get(), "another copy of the program has the camp file open");
   return false;
 }
 

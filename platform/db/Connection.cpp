@@ -193,7 +193,7 @@ void TADOConnection::Close() {
   // file alone is whole when it is copied or moved while another copy keeps its log open.
   if (transactionLevel_ == 0) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   statements_->Clear();
-  shapes_.clear();
+  shapes_.Clear();
   preparedSchemaVersion_ = -1;
   ForgetCaseFreeColumns();
   droppedRowChanges_ = 0;
@@ -298,7 +298,7 @@ std::optional<vt::DatabaseVersion> TADOConnection::Version() {
   const std::int64_t schemaVersion = pragmaValue("PRAGMA schema_version");
   if (schemaVersion != preparedSchemaVersion_) {
     statements_->Clear();
-    shapes_.clear();
+    shapes_.Clear();
     preparedSchemaVersion_ = schemaVersion;
     ForgetCaseFreeColumns();
   }
@@ -308,10 +308,9 @@ std::optional<vt::DatabaseVersion> TADOConnection::Version() {
 }
 
 // Every row change of the connection's statements, triggers' included, is heard here before it
-// is made, rows a REPLACE deletes too. A change the database counts but does not report (a whole
-// table emptied at once), or one it reports but does not count (a row a REPLACE deleted, a row
-// given another rowid), makes the two counts differ, and then nothing is known about the rows
-// between the two versions.
+// is made: rows a REPLACE deletes and the rows of a table emptied at once too. A change the
+// database reports but does not count (a row a REPLACE deleted, a row given another rowid) makes
+// the two counts differ, and then nothing is known about the rows between the two versions.
 void TADOConnection::LogRowChange(void* connection, sqlite3*, int, const char*, const char* table, long long oldRowid,
                                   long long newRowid) {
   constexpr size_t kMostKept = 4096;

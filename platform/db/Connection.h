@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "db/FileCheck.h"
@@ -120,7 +119,7 @@ class TADOConnection : public TComponent {
   std::unique_ptr<vt::StatementCache> statements_;
   // The result columns of each SELECT a dataset prepared, described once: like the kept
   // statements, they hold until the schema changes or the handle closes.
-  std::unordered_map<String, std::shared_ptr<const vt::ResultShape>> shapes_;
+  vt::TextMemo<std::shared_ptr<const vt::ResultShape>> shapes_;
   std::int64_t preparedSchemaVersion_ = -1;  // the schema the kept statements were prepared on
   std::optional<std::set<String>> caseFreeColumns_;  // of that schema, read on first need
   vt::TextMemo<String> inLocaleOrder_;                // by the columns above

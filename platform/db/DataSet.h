@@ -147,7 +147,6 @@ class TDataSet : public TComponent {
   };
 
  protected:
-
   // Fetches the rows into Rows() (one column per entry of columns, keys set) and fills columns.
   virtual void InternalOpen(std::vector<ColumnInfo>& columns) = 0;
   virtual void InternalClose() {}

@@ -23,10 +23,11 @@ std::vector<ExpectedTable> TablesOfScript(const String& createScript);
 // read nor made (open it with SQLITE_OPEN_URI).
 String FileAloneUri(const String& path);
 
-// Raises EDatabaseError, naming the file, when it is a folder, damaged or empty, lacks one of the expected
-// tables or columns, or has a log or journal beside it that does not belong to it. The file,
-// its log, its journal and its shared-memory file are only read: neither made, changed, folded
-// into one another nor removed (a journal is played back into a scratch copy of both). A file that is not there is left to the opening to report.
+// Raises EDatabaseError, naming the file, when it is a folder, damaged or empty, lacks one of
+// the expected tables or columns, or has a log or journal beside it that does not belong to it.
+// The file, its log, its journal and its shared-memory file are only read: neither made,
+// changed, folded into one another nor removed (a journal is played back into a scratch copy of
+// both). A file that is not there is left to the opening to report.
 void CheckBeforeOpening(const String& path, const std::vector<ExpectedTable>& expected, bool wholeFile);
 
 }  // namespace vt

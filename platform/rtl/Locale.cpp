@@ -170,8 +170,8 @@ FormatSettings SystemFormatSettings()
     }
     SetIfGiven(settings.TimeAMString, Info(AM_STR, loc));
     SetIfGiven(settings.TimePMString, Info(PM_STR, loc));
-    // The plain C locale writes two-digit years; its date layout is no guide.
     const std::string timeLocale = EnvironmentLocale("LC_TIME");
+    // The plain C locale writes two-digit years; its date layout is no guide.
     String dateLayout = Info(D_FMT, loc);
     if (dateLayout != "%m/%d/%y")
         TakeDateOrder(settings, dateLayout, timeLocale != "root" ? ShortDateDigitsOf(timeLocale) : ShortDateDigits());
