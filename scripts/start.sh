@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# Sets up and builds, makes the prepared camp database beside the program, and starts Vantrel.
+# Sets up and builds the program alone (with the prepared camp database beside it), and starts
+# Vantrel. The test command (scripts/test.sh) builds everything else.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
-"$root/scripts/setup.sh" "$build"
+VT_BUILD_TARGET=Vantrel "$root/scripts/setup.sh" "$build"
 
 program=$build/bin/Vantrel
-if [ ! -x "$program" ]; then
-  echo "The camp database is ready: $build/bin/Vantrel.mdb (the program itself is not built yet)."
-  exit 0
-fi
+echo "The camp is the file $build/bin/Vantrel.mdb beside the program."
 if [ -z "${DISPLAY:-}" ]; then
-  echo "No display: starting Vantrel under a virtual X server."
+  echo "No display: Vantrel runs on a virtual screen (Xvfb) that nothing shows."
+  echo "End it with Ctrl+C here, or: pkill -x Vantrel"
   exec xvfb-run -a "$program"
 fi
 exec "$program"

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-tsan}
-cmake -S "$root" -B "$build" -G Ninja -DVT_TSAN=ON -DVT_BUILD_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DVT_WERROR="${VT_WERROR:-OFF}" -DVT_TSAN=ON -DVT_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${VT_JOBS:-$(nproc)}" --target components_VtTimer_tsan db_long_list_tsan
 export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
 QT_QPA_PLATFORM=offscreen timeout 600 "$build/tests/components_VtTimer_tsan"
