@@ -51,7 +51,7 @@ protected:
   virtual bool IsValidChar(char Key);
   virtual void UpdatePopup();
   // Shows the value again, dropping what was typed, and selects it (Esc).
-  virtual void Reset();
+  void Reset() override;
   // Regroups the text while typing (FormatOnEditing), keeping the caret in place.
   virtual void ReformatEditText();
   TBitmap* GetDefaultBitmap(bool& DestroyNeeded) override;

@@ -109,7 +109,7 @@ protected:
   virtual Variant GetPopupValue();
   virtual void PopupChange() {}
   virtual bool GetReadOnly() const { return FReadOnly; }
-  virtual bool EditCanModify();
+  bool EditCanModify() override;
   virtual void ButtonClick();
 
   void CreateParams(TCreateParams& Params) override;

@@ -104,7 +104,7 @@ TEST_F(ChaperoneEditorTest, CaptionsTakeTheCompanyNounsAndKeepTheirTextWhenANoun
   RunEditor(coach, [&](TAddEditChaperonesForm* e) {
     EXPECT_EQ(e->Caption(), "Acme Camps - ");  // an empty plural is not a null one
     for (const Expected& row : rows)
-      if (row.control(e) != e) EXPECT_EQ(row.control(e)->Caption(), row.named) << row.plain;
+      if (row.control(e) != e) { EXPECT_EQ(row.control(e)->Caption(), row.named) << row.plain; }
     EXPECT_EQ(payListTitle(e), "WeekID");
   });
 }

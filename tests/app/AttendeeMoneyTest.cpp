@@ -271,7 +271,7 @@ TEST_F(AttendeeMoney, PaymentsAreRefusedAboveTheAmountDueOrThePersonsBalance) {
     const std::vector<ShownDialog> shown = Click(editor->BitBtn4, {mrOk});
     EXPECT_EQ(shown.size(), c.refused ? 1u : 0u) << c.amount;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM AttendeeTrx"), rows + (c.refused ? 0 : 1)) << c.amount;
-    if (!c.refused) EXPECT_EQ(Enrolment("BalanceDue", week2, jones), due - c.amount) << c.amount;
+    if (!c.refused) { EXPECT_EQ(Enrolment("BalanceDue", week2, jones), due - c.amount) << c.amount; }
   }
   EXPECT_EQ(Stored("SELECT AmountPaid FROM AttendeeTrx WHERE CheckNo = '77' ORDER BY PaymentID DESC"), 20)
       << "a negative payment writes a positive ledger row";

@@ -496,7 +496,9 @@ TEST_F(EditCompanyTest, ChangeWithARefusedDataSourceLeavesTheSettingsFileAsItWas
     if (before) std::ofstream(ProgramIni(), std::ios::binary) << before;
     EXPECT_EQ(RefusedChange("Other Camp.mdb", other.Folder()).Text, "The data source Vantrel could not be changed. Nothing was changed.");
     EXPECT_EQ(FileExists(ProgramIni()), before != nullptr);
-    if (before) EXPECT_EQ(FileText(ProgramIni()), before);
+    if (before) {
+      EXPECT_EQ(FileText(ProgramIni()), before);
+    }
   }
 }
 

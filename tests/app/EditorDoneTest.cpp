@@ -1,7 +1,9 @@
 // The attendee editor's Done on a desktop with a window manager (openbox under Xvfb): Yes or No
 // to the question, no other message follows, and the row is saved or left as it was. The window
 // manager activates the editor's window again after its question closes; a form already hidden
-// must not take that as its activation. Skipped where Xvfb or openbox are not installed.
+// must not take that as its activation. The desktop runs on a session bus of its own that starts
+// no services, so the result does not depend on the machine's desktop packages. Skipped where
+// Xvfb, openbox or the bus are not installed.
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/CampFixture.h"
@@ -10,7 +12,7 @@
 namespace {
 
 TEST(EditorDoneTest, UnderAWindowManagerDoneShowsOnlyItsQuestionAndSavesAsAnswered) {
-  for (const char* program : {"xvfb-run", "openbox"})
+  for (const char* program : {"xvfb-run", "openbox", "dbus-run-session"})
     if (!vt::test::Installed(program)) GTEST_SKIP() << program << " is not installed";
   const struct {
     const char* answer;
@@ -26,7 +28,8 @@ TEST(EditorDoneTest, UnderAWindowManagerDoneShowsOnlyItsQuestionAndSavesAsAnswer
                            "/tests/vt_editor_done_driver '" + camp.Folder() + "' " + c.answer +
                            "; status=\\$?; kill \\$wm; exit \\$status";
     const vt::test::ProgramEnding ending =
-        vt::test::RunCommand("xvfb-run -a -s '-screen 0 1280x900x24' sh -c \"" + desktop + "\"");
+        vt::test::RunCommand("dbus-run-session --config-file=" + String(VT_SOURCE_DIR) +
+                             "/tests/fixtures/session-bus.conf -- xvfb-run -a -s '-screen 0 1280x900x24' sh -c \"" + desktop + "\"");
     EXPECT_EQ(ending.status, 0) << c.answer << ":\n" << ending.output;
     String shown;
     for (size_t at = ending.output.find("shown: "); at != String::npos; at = ending.output.find("shown: ", at + 1))

@@ -135,7 +135,9 @@ TEST_F(EditorFrameTest, ARefusedSaveShowsItsReasonAndOffersTryAgainGoingBackOrDi
     });
     EXPECT_EQ(attendees->State(), dsBrowse);
     EXPECT_EQ(countTyped(), 0);
-    if (edit) EXPECT_EQ(attendees->FieldByName("CamperID")->AsInteger(), bell);
+    if (edit) {
+      EXPECT_EQ(attendees->FieldByName("CamperID")->AsInteger(), bell);
+    }
     camp.Execute("DROP TRIGGER refuse");
   }
 }

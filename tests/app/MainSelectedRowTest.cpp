@@ -171,7 +171,7 @@ TEST_F(MainSelectedRowTest, EveryDependentListShowsWhatTheFileHoldsForTheSelecte
       move.move(g.grid);
       vt::ProcessEventsUntilIdle();
       const String selected = rows->IsEmpty() ? String() : rows->FieldByName(g.rowName)->AsString();
-      if (*move.selected) EXPECT_EQ(selected, move.selected) << g.name << " after " << move.how;
+      if (*move.selected) { EXPECT_EQ(selected, move.selected) << g.name << " after " << move.how; }
       visited.insert(selected);
       ASSERT_TRUE(g.expected.count(selected)) << g.name << ": " << selected;
       EXPECT_EQ(Column(g.detail, g.detailName), g.expected.at(selected)) << g.name << " after " << move.how;

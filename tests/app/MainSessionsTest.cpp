@@ -98,7 +98,7 @@ protected:
     const int current = CurrentSession();
     TMainForm* main = MainForm;
     for (TComboBox* combo : {main->ComboBox6, main->ComboBox9, main->ComboBox10, main->ComboBox12, main->ComboBox13})
-      if (!combo->Text().empty()) EXPECT_EQ(combo->Text(), IntToStr(current)) << combo->Name() << " after " << after;
+      if (!combo->Text().empty()) { EXPECT_EQ(combo->Text(), IntToStr(current)) << combo->Name() << " after " << after; }
     for (TDataSet* list : {static_cast<TDataSet*>(data->qAttendeesInRooms), static_cast<TDataSet*>(data->qAttendeesAlreadyInRooms),
                            static_cast<TDataSet*>(data->qChaperonesInRooms), static_cast<TDataSet*>(data->qChaperonesAlreadyInRooms),
                            static_cast<TDataSet*>(data->qAttendeesInTeams), static_cast<TDataSet*>(data->qAttendeesAlreadyInTeams),
@@ -111,14 +111,16 @@ protected:
     }
     TRadioGroup* types = MainForm->RadioGroup2;
     TDataSet* unassigned = data->qAttendeesInTeams;
-    if (types->ItemIndex() > 0 && unassigned->Active())
-      for (int row = 1; row <= unassigned->RecordCount(); ++row)
+    if (types->ItemIndex() > 0 && unassigned->Active()) {
+      for (int row = 1; row <= unassigned->RecordCount(); ++row) {
         EXPECT_EQ(camp.Value("SELECT SessionType FROM AttendeeSession WHERE SessionID = " + IntToStr(current) +
                              " AND CamperID = " +
                              unassigned->FieldValueAt(row, unassigned->FieldByName("CamperID")).AsString())
                       .AsString(),
                   types->Items()->Strings(types->ItemIndex()))
             << "the type filter and its radio group after " << after;
+      }
+    }
   }
 
   // Free places are size less occupants and never negative; every stay's room and team exist
@@ -192,7 +194,7 @@ TEST_F(ThreeSessions, EveryMoveOfTheCurrentSessionRepointsTheSessionPages) {
     moved += CurrentSession() != before;
     before = CurrentSession();
     ExpectPagesShowTheCurrentSession(m.how);
-    if (CurrentSession()) EXPECT_TRUE(SQLDataModule->qAttendeesInRooms->Active()) << m.how;
+    if (CurrentSession()) { EXPECT_TRUE(SQLDataModule->qAttendeesInRooms->Active()) << m.how; }
   }
   EXPECT_GE(moved, 6) << "the moves went to other sessions";
 }
@@ -269,7 +271,7 @@ TEST_F(ThreeSessions, EveryPickLandsOnThePickedSessionAfterASearchAndItsReset) {
     step.move();
     vt::ProcessEventsUntilIdle();
     const int current = CurrentSession();
-    if (step.session != kAny) EXPECT_EQ(current, step.session);
+    if (step.session != kAny) { EXPECT_EQ(current, step.session); }
     const String id = IntToStr(current);
     EXPECT_EQ(listed(SQLDataModule->tRooms, "RoomNumber"),
               stored("SELECT RoomNumber FROM Rooms WHERE SessionID = " + id));

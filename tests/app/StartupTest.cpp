@@ -130,7 +130,7 @@ TEST_F(StartupTest, OnlyThePlaceholderNameInItsExactCaseOpensTheEditorInEditStat
     camp.Execute("UPDATE CoSys SET CompanyName = " + vt::SqlQuote(c.name));
     Start();
     EXPECT_EQ(editorShown, c.shown) << c.name;
-    if (c.shown) EXPECT_EQ(editorState, dsEdit);
+    if (c.shown) { EXPECT_EQ(editorState, dsEdit); }
     Stop();
   }
 }

@@ -251,11 +251,12 @@ TEST_P(MoneyRaces, TheSecondIsRefusedAndDoneLeavesEveryTotalTrue) {
   ExpectNoFault(Joined(shown.a) + Joined(shown.b));
   ExpectEverythingAgrees(String(race.name) + " in order " + order);
   const bool bothOpenFirst = order[0] != order[1];
-  if (bothOpenFirst)
+  if (bothOpenFirst) {
     EXPECT_EQ(camp.Value("SELECT COUNT(*) FROM AttendeeTrx WHERE CheckNo NOT IN ('Charge')").AsInteger() +
                   camp.Value("SELECT COUNT(*) FROM ChaperoneTrx").AsInteger(),
               1)
         << "one copy's operation went through";
+  }
 }
 
 std::vector<MoneyRace> MoneyRaceCases() {

@@ -26,7 +26,16 @@ public:
     // The control's own read-only flag; the control is read-only also while the dataset is
     // not being edited.
     bool ReadOnly() const { return FDataLink->ReadOnly(); }
+    // Overrides the mask edit's virtual setter and hides the plain one of the other bases, so it
+    // cannot carry "override" in every instance.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
     void SetReadOnly(bool Value) { FDataLink->SetReadOnly(Value); }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void WndProc(TMessage& Message) override;

@@ -127,8 +127,11 @@ void DragSession::Begin(TControl* Source, bool Immediate, int Threshold)
 {
     if (gDrag)
         return;
-    gDrag = Drag{Source, Source, false, gLastMouse,
-                 Threshold < 0 ? QApplication::startDragDistance() : Threshold};
+    gDrag.emplace();
+    gDrag->Source = Source;
+    gDrag->SourceObject = Source;
+    gDrag->PressedAt = gLastMouse;
+    gDrag->Threshold = Threshold < 0 ? QApplication::startDragDistance() : Threshold;
     if (!Immediate)
         return;
     Start();

@@ -133,6 +133,7 @@ void TThread::Launch()
 {
     FStarted = true;
     ThreadStarted();
+    FBaseNice = ::getpriority(PRIO_PROCESS, 0);
     FThread = std::thread([this] { Run(); });
     {
         std::unique_lock lock(FMutex);
@@ -152,16 +153,11 @@ void TThread::SetPriority(TThreadPriority v)
 }
 
 namespace {
-const int kNiceOf[] = {19, 10, 5, 0, -5, -10, -20};  // by TThreadPriority
-
-// The priority a nice value gives at most: the highest one whose nice value it does not undercut.
-TThreadPriority PriorityOfNice(int nice)
-{
-    for (int p = tpTimeCritical; p > tpIdle; --p)
-        if (nice <= kNiceOf[p])
-            return static_cast<TThreadPriority>(p);
-    return tpLowest;
-}
+// Nice steps by TThreadPriority, from the nice value the thread starts at (an idle thread runs at
+// the weakest nice whatever it starts at).
+const int kNiceStep[] = {19, 10, 5, 0, -5, -10, -20};
+constexpr int kStrongestNice = -20;
+constexpr int kWeakestNice = 19;
 
 // The lowest nice value the thread may take without the right to raise priorities: its current
 // one, or what the process's nice limit allows.
@@ -175,6 +171,24 @@ int LowestNiceAllowed(id_t thread)
 }
 }  // namespace
 
+// Priorities are relative, as a thread's are to its process's class: tpNormal is the nice value
+// the thread was started at, the others steps from it within the system's range.
+int TThread::NiceOf(TThreadPriority priority) const
+{
+    if (priority == tpIdle)
+        return kWeakestNice;
+    return std::clamp(FBaseNice + kNiceStep[priority], kStrongestNice, kWeakestNice);
+}
+
+// The priority a nice value gives at most: the highest one whose nice value it does not undercut.
+TThreadPriority TThread::PriorityOfNice(int nice) const
+{
+    for (int p = tpTimeCritical; p > tpIdle; --p)
+        if (nice <= NiceOf(static_cast<TThreadPriority>(p)))
+            return static_cast<TThreadPriority>(p);
+    return tpLowest;
+}
+
 // Where the system refuses the priority (raising one needs the right to), the thread takes the
 // nearest one it may have, and Priority tells which.
 void TThread::ApplyPriority()
@@ -186,11 +200,11 @@ void TThread::ApplyPriority()
         FPriority = tpIdle;  // only an idle thread is refused a policy: leaving idle needs the right
         return;
     }
-    const int wanted = kNiceOf[FPriority];
-    if (::setpriority(PRIO_PROCESS, thread, wanted) != 0)
-        ::setpriority(PRIO_PROCESS, thread, std::max(wanted, LowestNiceAllowed(thread)));
-    if (FPriority != tpIdle)
-        FPriority = PriorityOfNice(::getpriority(PRIO_PROCESS, thread));
+    const int wanted = NiceOf(FPriority);
+    if (::setpriority(PRIO_PROCESS, thread, wanted) == 0)
+        return;
+    ::setpriority(PRIO_PROCESS, thread, std::max(wanted, LowestNiceAllowed(thread)));
+    FPriority = PriorityOfNice(::getpriority(PRIO_PROCESS, thread));
 }
 
 void TThread::Resume()

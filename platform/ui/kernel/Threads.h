@@ -62,6 +62,8 @@ private:
     void Launch();
     void Run();
     void ApplyPriority();
+    int NiceOf(TThreadPriority priority) const;
+    TThreadPriority PriorityOfNice(int nice) const;
     void WaitWhileSuspended();
     void Finish();
     std::thread FThread;
@@ -75,6 +77,7 @@ private:
     bool FFinished = false;
     bool FFreeOnTerminate = false;
     TThreadPriority FPriority = tpNormal;
+    int FBaseNice = 0;  // the nice value of the thread that started this one: tpNormal runs at it
     int FReturnValue = 0;
 };
 

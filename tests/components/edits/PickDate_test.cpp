@@ -52,8 +52,9 @@ TEST_F(CalendarTest, MonthLayoutPutsTheFirstUnderItsWeekday)
         calendar->SetCalendarDate(c.month);
         EXPECT_EQ(calendar->CellText(c.firstCol, 1), "1") << c.month;
         EXPECT_EQ(calendar->CellText(c.lastCol, c.lastRow), IntToStr(c.lastDay)) << c.month;
-        if (c.firstCol > 0)
+        if (c.firstCol > 0) {
             EXPECT_EQ(calendar->CellText(c.firstCol - 1, 1), "") << c.month;
+        }
         EXPECT_EQ(calendar->CellText(0, 0), Locale().ShortDayNames[c.start]);
     }
 }

@@ -217,8 +217,9 @@ TEST_F(FileEditTest, AFolderThatDoesNotExistIsRefusedAcceptedAskedAboutOrCreated
         std::vector<String> shown;
         for (const vt::ShownDialog& d : responder.Shown()) {
             shown.push_back(d.Kind);
-            if (d.Kind == "MessageDlg")
+            if (d.Kind == "MessageDlg") {
                 EXPECT_EQ(d.Text, "The specified directory does not exist. Create it?");
+            }
         }
         EXPECT_EQ(shown, c.Shown);
         EXPECT_EQ(dirEdit->Text(), c.Chosen ? missing : Path("sub dir"));

@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -498,9 +499,9 @@ TEST(GIFImage, PictureAndClipboardFormatsAreRegisteredAndTheStoredFormRoundTrips
 
 // The stored form: a byte count, then the picture.
 Bytes Stored(std::int32_t count, const Bytes& gif) {
-  Bytes stored(4);
+  Bytes stored(4 + gif.size());
   std::memcpy(stored.data(), &count, 4);
-  stored.insert(stored.end(), gif.begin(), gif.end());
+  std::copy(gif.begin(), gif.end(), stored.begin() + 4);
   return stored;
 }
 

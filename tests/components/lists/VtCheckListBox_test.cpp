@@ -223,7 +223,7 @@ public:
                 w->WriteBoolean(checked[i]);
                 w->WriteBoolean(enabled[i]);
                 if (FWithState)
-                    w->WriteInteger(i == 1 ? cbGrayed : checked[i]);
+                    w->WriteInteger(i == 1 ? static_cast<int>(cbGrayed) : checked[i]);
             }
             w->WriteListEnd();
         }, true);

@@ -388,8 +388,9 @@ TEST_P(PlacementStorageTest, ADamagedStoreLeavesTheFormAsDesignedAndSaysWhy)
     form->Show();
     EXPECT_TRUE(form->Visible());
     EXPECT_EQ(form->BoundsRect().Width(), 320);
-    if (GetParam() == StorageKind::Registry)
+    if (GetParam() == StorageKind::Registry) {
         EXPECT_NE(shown.find("damaged"), String::npos) << shown;
+    }
     form->Close();
     delete form;
     Application->OnException = nullptr;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -220,12 +221,18 @@ TEST(TimerThreadTest, AFailingTickIsReportedOnceAndTheWorkerTicksOn)
 }
 
 // A ticking timer with each priority of the table set in turn, and the worker's scheduling as
-// the system sees it from inside a tick.
+// the system sees it from inside a tick. Nice values are steps from the one the test started at
+// (the suite may run under nice), kept within the system's range; an idle worker runs at 19.
 struct PriorityCase {
     TThreadPriority Priority;
     int Policy;
-    int Nice;
+    int NiceStep;
 };
+
+int ExpectedNice(const PriorityCase& c, int startNice)
+{
+    return c.Priority == tpIdle ? 19 : std::clamp(startNice + c.NiceStep, -20, 19);
+}
 
 void ExpectWorkerScheduling(const std::vector<PriorityCase>& cases)
 {
@@ -235,6 +242,7 @@ void ExpectWorkerScheduling(const std::vector<PriorityCase>& cases)
     timer.SetSyncEvent(false);
     std::atomic<int> policy{-1};
     std::atomic<int> nice{-100};
+    const int startNice = getpriority(PRIO_PROCESS, 0);
     timer.SetOnTimer([&](TObject*) {
         policy = sched_getscheduler(0);
         nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
@@ -248,7 +256,7 @@ void ExpectWorkerScheduling(const std::vector<PriorityCase>& cases)
         while (policy == -1 && std::chrono::steady_clock::now() < end)
             RunFor(5ms);
         EXPECT_EQ(policy, c.Policy);
-        EXPECT_EQ(nice, c.Nice);
+        EXPECT_EQ(nice, ExpectedNice(c, startNice));
     }
 }
 

@@ -53,8 +53,9 @@ TEST(StrUtils, CompareTextMatchesUpperCasedComparison)
             EXPECT_EQ(SameText(a, b), UpperCase(a) == UpperCase(b));
             // The locale's order (see LocaleTest): a consistent one, texts equal but for case equal.
             EXPECT_EQ(AnsiCompareText(a, b) < 0, AnsiCompareText(b, a) > 0);
-            if (AnsiSameText(a, b))
+            if (AnsiSameText(a, b)) {
                 EXPECT_EQ(AnsiCompareText(a, b), 0);
+            }
         }
     }
 }
