@@ -267,7 +267,7 @@ void ReportPreview::LayOutMore() {
     layoutProgress_.reset();
     return ReportFailure(error);
   }
-  layoutProgress_->Reached(renderer_->RowsLaidOut());
+  if (layoutProgress_) layoutProgress_->Reached(renderer_->RowsLaidOut());
   if (renderer_->Complete()) {
     layoutTimer_->stop();
     layoutProgress_.reset();
