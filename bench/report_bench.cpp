@@ -1,19 +1,32 @@
-// The complete attendee list ("Attendees") on the generated camp of 20,000 attendees: the first
-// page of its print preview shown, and the whole report rendered into a PDF file, against reading
-// the report's rows with plain SQLite; prints the figures and the goals.
+// Reports on the generated camp of 20,000 attendees: the complete attendee list and the Accounts
+// Receivable report, each from the request to its preview's first page and rendered whole into a
+// PDF file, against plain SQLite reading the report's rows and a bare Qt PDF writer drawing the
+// same cells; and the longest stretch the window goes without processing events while the
+// Accounts Receivable preview opens and lays out its pages and while it is saved as PDF.
+// Prints the figures and the goals.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPixmap>
+#include <QTimer>
 
 #include "camp_generator.h"
 #include "ratio_reporter.h"
+#include "reports/BandRenderer.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportPreview.h"
+#include "ui/dialogs/DialogResponder.h"
 #include "ui/testing/UiTesting.h"
 
 namespace {
@@ -21,28 +34,50 @@ namespace {
 std::string campPath;
 std::string pdfPath;
 
-void BM_PlainSqlite(benchmark::State& state) {
+// The report's record source as the camp database defines it, sorted as the report prints it.
+std::string ReportSql(const char* report) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(campPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT RecordSource, OrderBy FROM ReportDefinitions WHERE ReportName = ?", -1, &statement,
+                     nullptr);
+  sqlite3_bind_text(statement, 1, report, -1, SQLITE_STATIC);
+  std::string sql;
+  if (sqlite3_step(statement) == SQLITE_ROW)
+    sql = "SELECT * FROM (" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) +
+          ") ORDER BY " + reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return sql;
+}
+
+// Every row of the statement, each column as the text SQLite gives it.
+template <typename Row>
+void ReadRows(const std::string& sql, Row&& row) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(campPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+  while (sqlite3_step(statement) == SQLITE_ROW) row(statement);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+void PlainRead(benchmark::State& state, const char* report) {
+  const std::string sql = ReportSql(report);
   for (auto _ : state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(campPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT CamperID, LastName, FirstName, MiddleInitial, Address, City, State, ZipCode, "
-                       "Phone, DOB FROM Attendees ORDER BY LastName, FirstName, CamperID",
-                       -1, &statement, nullptr);
     size_t sum = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-      for (int i = 0; i < 10; ++i) sum += size_t(sqlite3_column_bytes(statement, i));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    ReadRows(sql, [&](sqlite3_stmt* row) {
+      for (int i = 0; i < sqlite3_column_count(row); ++i) sum += size_t(sqlite3_column_bytes(row, i));
+    });
     benchmark::DoNotOptimize(sum);
   }
 }
 
 // From the request to the preview window painted with its first page.
-void BM_PreviewFirstPage(benchmark::State& state) {
+void PreviewFirstPage(benchmark::State& state, const char* report) {
   for (auto _ : state) {
-    vt::ReportPreview* preview = vt::PreviewReport(campPath, "Attendees", "");
+    vt::ReportPreview* preview = vt::PreviewReport(campPath, report, "");
     benchmark::DoNotOptimize(preview->grab());
     state.PauseTiming();
     vt::CloseReportPreviews();
@@ -50,13 +85,97 @@ void BM_PreviewFirstPage(benchmark::State& state) {
   }
 }
 
-void BM_WholePdf(benchmark::State& state) {
-  for (auto _ : state) vt::SaveReportAsPdf(campPath, "Attendees", "", pdfPath);
+void WholePdf(benchmark::State& state, const char* report) {
+  for (auto _ : state) vt::SaveReportAsPdf(campPath, report, "", pdfPath);
 }
 
-BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholePdf)->Unit(benchmark::kMillisecond);
+// The receivable report's six cells a row, as SQLite gives them, drawn by a bare Qt PDF writer in
+// the report's font and columns, 52 rows a page.
+void BM_BareQtPdfOfReceivable(benchmark::State& state) {
+  const std::string sql = ReportSql("ARReport");
+  const double lefts[] = {38, 155, 250, 332, 414, 496};
+  for (auto _ : state) {
+    QPdfWriter writer(QString::fromStdString(pdfPath));
+    writer.setResolution(600);
+    QPainter painter(&writer);
+    painter.scale(600 / 72.0, 600 / 72.0);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(9);
+    painter.setFont(font);
+    int line = 0;
+    ReadRows(sql, [&](sqlite3_stmt* row) {
+      if (line == 52) {
+        writer.newPage();
+        line = 0;
+      }
+      const double y = 100 + 13 * line++;
+      for (int cell = 0; cell < 6; ++cell)
+        painter.drawText(QPointF(lefts[cell], y),
+                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, cell + 2))));
+    });
+  }
+}
+
+BENCHMARK_CAPTURE(PlainRead, Attendees, "Attendees")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PreviewFirstPage, Attendees, "Attendees")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholePdf, Attendees, "Attendees")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainRead, Receivable, "ARReport")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PreviewFirstPage, Receivable, "ARReport")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholePdf, Receivable, "ARReport")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQtPdfOfReceivable)->Unit(benchmark::kMillisecond);
+
+// The longest time between two turns of the event loop while work runs inside it.
+class StretchProbe {
+public:
+  StretchProbe() {
+    QObject::connect(&tick_, &QTimer::timeout, [this] { Turn(); });
+    tick_.start(0);
+    clock_.start();
+  }
+  double LongestMs() const { return longest_ / 1e6; }
+  void Turn() {
+    longest_ = std::max(longest_, clock_.nsecsElapsed() - last_);
+    last_ = clock_.nsecsElapsed();
+  }
+
+private:
+  QTimer tick_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0, longest_ = 0;
+};
+
+// Runs the request as a click would, inside the event loop, and the loop until done says so.
+template <typename Done>
+double LongestStretchMs(const std::function<void()>& request, Done&& done) {
+  StretchProbe probe;
+  QTimer::singleShot(0, request);
+  QElapsedTimer limit;
+  limit.start();
+  do QCoreApplication::processEvents(QEventLoop::AllEvents);
+  while (!done() && limit.elapsed() < 600000);
+  probe.Turn();
+  return probe.LongestMs();
+}
+
+void PrintStretches() {
+  vt::ReportPreview* preview = nullptr;
+  const double opening = LongestStretchMs([&] { preview = vt::PreviewReport(campPath, "ARReport", ""); },
+                                          [&] { return preview && preview->Renderer().Complete(); });
+  vt::DialogResponder responder;
+  responder.AnswerFile(pdfPath);
+  bool saved = false;
+  const double saving = LongestStretchMs([&] {
+    preview->SaveAsPdf();
+    saved = true;
+  }, [&] { return saved; });
+  vt::CloseReportPreviews();
+  std::printf("Longest stretch without processing events, ARReport preview = %.0f ms (goal: under 100 ms)\n", opening);
+  std::printf("Longest stretch without processing events, ARReport Save as PDF = %.0f ms (goal: under 100 ms)\n", saving);
+}
+
+void PrintRatio(const char* name, double time, double baseline, const char* baselineName, double goal) {
+  std::printf("%s = %.3f s; %.2f x %s (goal: at most %.2f)\n", name, time / 1000, time / baseline, baselineName, goal);
+}
 
 }  // namespace
 
@@ -68,14 +187,20 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   vt::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double plain = reporter.times["BM_PlainSqlite"];
-  const double first = reporter.times["BM_PreviewFirstPage"];
-  const double whole = reporter.times["BM_WholePdf"];
+  auto time = [&](const char* name) { return reporter.times[name]; };
+  const double plain = time("PlainRead/Attendees"), first = time("PreviewFirstPage/Attendees");
+  const double whole = time("WholePdf/Attendees");
   if (plain > 0 && first > 0 && whole > 0) {
-    std::printf("BM_PreviewFirstPage = %.3f s (goal: under 1 s); %.1f x BM_PlainSqlite\n", first / 1000,
+    std::printf("PreviewFirstPage/Attendees = %.3f s (goal: under 1 s); %.1f x PlainRead/Attendees\n", first / 1000,
                 first / plain);
-    std::printf("BM_WholePdf = %.2f s (goal: under 10 s); %.1f x BM_PlainSqlite\n", whole / 1000, whole / plain);
+    std::printf("WholePdf/Attendees = %.2f s (goal: under 10 s); %.1f x PlainRead/Attendees\n", whole / 1000,
+                whole / plain);
   }
+  const double arPlain = time("PlainRead/Receivable"), arFirst = time("PreviewFirstPage/Receivable");
+  const double arWhole = time("WholePdf/Receivable"), bare = time("BM_BareQtPdfOfReceivable");
+  if (arPlain > 0 && arFirst > 0) PrintRatio("PreviewFirstPage/Receivable", arFirst, arPlain, "PlainRead/Receivable", 1.5);
+  if (arWhole > 0 && bare > 0) PrintRatio("WholePdf/Receivable", arWhole, bare, "BM_BareQtPdfOfReceivable", 1.5);
+  PrintStretches();
   benchmark::Shutdown();
   std::remove(pdfPath.c_str());
   std::remove(campPath.c_str());

@@ -10,29 +10,20 @@ namespace vt {
 
 namespace {
 
-constexpr std::chrono::milliseconds kShowEvery{100};
-
 String Count(int count) { return FormatFloat(",0", count); }
 
 }  // namespace
 
 PlacementProgress::PlacementProgress(TLabel* status, int total)
-    : status_(status), total_(total), shown_(std::chrono::steady_clock::now()) {}
-
-PlacementProgress::~PlacementProgress() { status_->SetCaption(""); }
+    : status_([status](const String& text) { status->SetCaption(text); }, total, "placed") {}
 
 void PlacementProgress::Placed(int count) {
-  placed_ += count;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - shown_ < kShowEvery) return;
-  shown_ = now;
-  status_->SetCaption(Count(placed_) + " of " + Count(total_) + " placed");
-  Application->ProcessPaintMessages();
+  if (status_.Reached(status_.Count() + count)) Application->ProcessPaintMessages();
 }
 
 void PlacementProgress::StoppedPartWay(const Exception& failure, const StoppedRun& run) const {
-  throw Exception(run.made + Count(placed_) + " of " + Count(total_) + " " + run.placed + " before the run stopped; " +
-                  run.kept + ", and running " + run.command + " again places the rest.\n\nWhat stopped it: " +
+  throw Exception(run.made + Count(status_.Count()) + " of " + Count(status_.Total()) + " " + run.placed +
+                  " before the run stopped; " + run.kept + ", and running " + run.command + " again places the rest.\n\nWhat stopped it: " +
                   StringReplace(failure.Message(), "nothing was saved", "that " + run.step + " was not saved", {}));
 }
 

@@ -3,10 +3,9 @@
 // a failure stopped part way says it did.
 #pragma once
 
-#include <chrono>
-
 #include "rtl/Exceptions.h"
 #include "rtl/StrUtils.h"
+#include "ui/forms/RunProgress.h"
 
 class TLabel;
 
@@ -25,15 +24,13 @@ class PlacementProgress {
 public:
   // total: the people the run may place. The status shows first after a tenth of a second.
   PlacementProgress(TLabel* status, int total);
-  // The run is over: the status is cleared.
-  ~PlacementProgress();
   PlacementProgress(const PlacementProgress&) = delete;
   PlacementProgress& operator=(const PlacementProgress&) = delete;
 
   // count more people placed (0 for a step that placed nobody); the status and the window are
   // brought up to date a few times a second.
   void Placed(int count);
-  int PlacedSoFar() const { return placed_; }
+  int PlacedSoFar() const { return status_.Count(); }
 
   // The failure that stopped the run after it had made something, raised as one message: how
   // many of the total it placed and what else it made, that they are kept and that running the
@@ -42,10 +39,7 @@ public:
   [[noreturn]] void StoppedPartWay(const Exception& failure, const StoppedRun& run) const;
 
 private:
-  TLabel* status_;
-  int total_;
-  int placed_ = 0;
-  std::chrono::steady_clock::time_point shown_;
+  RunProgress status_;
 };
 
 }  // namespace vt

@@ -1,7 +1,8 @@
 // Band layout and painting. Rows are turned into blocks (headers, card lines, detail rows,
 // footers, letter paragraphs) only as pages need them; a page takes blocks until the next one
-// no longer fits, so no row is ever split, and a header stays with the block after it. A page
-// opens with the headings of the groups still open at the end of the page before.
+// no longer fits, so no row is ever split, a header stays with the block after it and a group's
+// last row with its totals. A page opens with the headings of the groups still open at the end
+// of the page before, and a table going on there with its column titles.
 #include "reports/BandRenderer.h"
 
 #include <algorithm>
@@ -106,6 +107,9 @@ BandRenderer::BandRenderer(const ReportDocument& document)
   for (size_t column : detailColumns_)
     runningSlot_.push_back(report.Columns[column].RunningSum ? static_cast<int>(runningCount++) : -1);
   running_.assign(runningCount, 0);
+  titlesInBody_ = !report.Letter && !detailColumns_.empty() &&
+                  std::any_of(report.Columns.begin(), report.Columns.end(),
+                              [](const ReportColumn& column) { return column.Band == ReportBand::Card; });
   openHeadings_.assign(report.Groups.size(), -1);
   open_.assign(report.Groups.size() + 1,
                Totals{document.RowCount() > 0 ? 0 : -1, 0, std::vector<long long>(report.Columns.size())});
@@ -146,7 +150,8 @@ void BandRenderer::MeasureHeader() {
   for (size_t k = 0; k < detailColumns_.size(); ++k)
     titles = std::max(titles, TextHeight(bold_, widths_[k] - 2 * kPad,
                                          document_.Definition().Columns[detailColumns_[k]].Caption));
-  top_ += titles + 2 * kPad + 4;
+  titlesHeight_ = titles + 2 * kPad + 4;
+  if (!titlesInBody_) top_ += titlesHeight_;
 }
 
 double BandRenderer::TextHeight(const TextStyle& style, double width, const String& text) const {
@@ -261,6 +266,8 @@ void BandRenderer::QueueNextRow() {
   RunOn(row);
   // An outer join's row with nothing to show (a room with nobody in it) prints and counts nothing.
   if (DetailIsEmpty(row)) return;
+  if (titlesInBody_ && !titlesQueued_) pending_.push_back({BlockKind::ColumnTitles, row, -1, -1, false, titlesHeight_});
+  titlesQueued_ = true;
   pending_.push_back({BlockKind::Detail, row, -1, -1, false, DetailHeight(row)});
   Count(row);
 }
@@ -295,6 +302,7 @@ void BandRenderer::QueueGroupStart(size_t level, int row) {
   pending_.push_back({BlockKind::GroupHeader, row, static_cast<int>(level), -1, group.NewPage,
                       HeadingHeight(level, row, false)});
   if (level == 0) QueueCard(row);
+  titlesQueued_ = false;
 }
 
 void BandRenderer::QueueCard(int row) {
@@ -363,12 +371,34 @@ void BandRenderer::QueueLetter(int row) {
 
 // --- pages ---
 
-bool BandRenderer::Fits(double y, const Block& block) const {
-  double needed = block.height;
-  const bool keepWithNext = block.kind == BlockKind::GroupHeader || block.kind == BlockKind::CardHeading ||
-                            block.kind == BlockKind::CardLine;
-  if (keepWithNext && pending_.size() > 1 && !pending_[1].newPage) needed += pending_[1].height;
-  return y + needed <= Bottom();
+// Rows are turned into blocks until that many wait, or the report has ended.
+void BandRenderer::FillPending(size_t blocks) {
+  while (pending_.size() < blocks && !ended_) QueueNextRow();
+}
+
+// The height the waiting block at index needs at the foot of a page: a heading or column titles
+// with all they head, a card line with the next, a table's last row with the totals after it.
+double BandRenderer::Needed(size_t index) {
+  FillPending(index + 2);
+  double needed = pending_[index].height;
+  if (index + 1 >= pending_.size() || pending_[index + 1].newPage) return needed;
+  switch (pending_[index].kind) {
+    case BlockKind::GroupHeader:
+    case BlockKind::CardHeading:
+    case BlockKind::ColumnTitles:
+      return needed + Needed(index + 1);
+    case BlockKind::CardLine:
+      return needed + pending_[index + 1].height;
+    case BlockKind::Detail:
+      for (size_t next = index + 1; next < pending_.size(); FillPending(++next + 1)) {
+        const BlockKind kind = pending_[next].kind;
+        if (kind != BlockKind::GroupFooter && kind != BlockKind::ReportFooter) break;
+        needed += pending_[next].height;
+      }
+      return needed;
+    default:
+      return needed;
+  }
 }
 
 // A placed heading opens its group on the page (and closes the groups inside it); a footer
@@ -385,7 +415,7 @@ void BandRenderer::Place(Page& page, double& y, const Block& block) {
   y += block.height;
 }
 
-void BandRenderer::RepeatOpenHeadings(Page& page, double& y) const {
+void BandRenderer::RepeatOpenHeadings(Page& page, double& y) {
   for (size_t level = 0; level < openHeadings_.size(); ++level) {
     const int row = openHeadings_[level];
     if (row < 0 || document_.Definition().Groups[level].HeaderText.empty()) continue;
@@ -393,6 +423,11 @@ void BandRenderer::RepeatOpenHeadings(Page& page, double& y) const {
     heading.continued = true;
     page.push_back(heading);
     y += heading.height;
+  }
+  FillPending(1);
+  if (titlesInBody_ && !pending_.empty() && pending_.front().kind == BlockKind::Detail && !pending_.front().newPage) {
+    page.push_back({BlockKind::ColumnTitles, pending_.front().row, -1, -1, false, titlesHeight_, y});
+    y += titlesHeight_;
   }
 }
 
@@ -408,9 +443,8 @@ bool BandRenderer::LayOutNextPage() {
       QueueNextRow();
       continue;
     }
-    const Block& block = pending_.front();
-    if (page.size() > repeated && (block.newPage || !Fits(y, block))) break;
-    Place(page, y, block);
+    if (page.size() > repeated && (pending_.front().newPage || y + Needed(0) > Bottom())) break;
+    Place(page, y, pending_.front());
     pending_.pop_front();
   }
   complete_ = pending_.empty() && ended_;
@@ -445,13 +479,17 @@ void BandRenderer::PaintHeader(QPainter& painter) const {
     DrawText(painter, *line.style, kMargin, y, ContentWidth(), line.alignment, line.text);
     y += line.style->metrics.height() + line.gapAfter;
   }
-  if (document_.Definition().Letter || detailColumns_.empty()) return;
+  if (!document_.Definition().Letter && !detailColumns_.empty() && !titlesInBody_) PaintColumnTitles(painter, y);
+}
+
+void BandRenderer::PaintColumnTitles(QPainter& painter, double y) const {
   for (size_t k = 0; k < detailColumns_.size(); ++k) {
     const ReportColumn& column = document_.Definition().Columns[detailColumns_[k]];
     DrawText(painter, bold_, lefts_[k] + kPad, y + kPad, widths_[k] - 2 * kPad, AlignmentOf(column.Alignment),
              column.Caption);
   }
-  painter.drawLine(QPointF(kMargin, top_ - 3), QPointF(kMargin + ContentWidth(), top_ - 3));
+  const double line = y + titlesHeight_ - 3;
+  painter.drawLine(QPointF(kMargin, line), QPointF(kMargin + ContentWidth(), line));
 }
 
 void BandRenderer::PaintFooter(QPainter& painter, int page) const {
@@ -477,6 +515,9 @@ void BandRenderer::PaintBlock(QPainter& painter, const Block& block) const {
     case BlockKind::CardLine:
       PaintCardItem(painter, block.item, block.row, kMargin, block.y);
       if (block.item2 >= 0) PaintCardItem(painter, block.item2, block.row, kMargin + ContentWidth() / 2, block.y);
+      break;
+    case BlockKind::ColumnTitles:
+      PaintColumnTitles(painter, block.y);
       break;
     case BlockKind::Detail:
       for (size_t k = 0; k < detailColumns_.size(); ++k)

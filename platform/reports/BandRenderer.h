@@ -1,7 +1,9 @@
 // The band renderer: lays a report's rows out on pages (page header, group headers with their
 // card lines, detail rows, group footers with counts and sums, report footer, page footer with
 // "Page N of M"; letters a page each) and paints any laid-out page on Qt's painter.
-// A group that runs onto the next page has its heading repeated there, marked as continued.
+// A group that runs onto the next page has its heading repeated there, marked as continued; a
+// group's totals stay on the page of its last row. Column titles head every page of a list, and
+// in a report of cards (one person's details, then a table) they stand above each table.
 // Sums are kept in whole 1/10,000 so that money totals are exact; a running-sum column prints
 // the sum so far within the innermost group.
 // Pages are laid out one at a time, so the first can be shown before the rest exist.
@@ -36,13 +38,14 @@ public:
   bool LayOutNextPage();
   bool Complete() const { return complete_; }
   int PagesLaidOut() const { return static_cast<int>(pages_.size()); }
+  int RowsLaidOut() const { return nextRow_; }
   // Lays out the remaining pages; the number of pages.
   int PageCount();
   // Paints a page (0-based), laying out the pages before it first.
   void PaintPage(QPainter& painter, int page);
 
 private:
-  enum class BlockKind { GroupHeader, CardHeading, CardLine, Detail, GroupFooter, ReportFooter, Paragraph };
+  enum class BlockKind { GroupHeader, CardHeading, CardLine, ColumnTitles, Detail, GroupFooter, ReportFooter, Paragraph };
   struct Block {
     BlockKind kind;
     int row = -1;      // the row it prints (a footer: the group's first row)
@@ -74,6 +77,7 @@ private:
   std::vector<HeaderLine> HeaderLines() const;
   void MeasureHeader();
   void QueueNextRow();
+  void FillPending(size_t blocks);
   void QueueGroupStart(size_t level, int row);
   void QueueGroupEnd(size_t level);
   void QueueCard(int row);
@@ -82,9 +86,9 @@ private:
   bool DetailIsEmpty(int row) const;
   void Count(int row);
   void RunOn(int row);
-  bool Fits(double y, const Block& block) const;
+  double Needed(size_t index);
   void Place(Page& page, double& y, const Block& block);
-  void RepeatOpenHeadings(Page& page, double& y) const;
+  void RepeatOpenHeadings(Page& page, double& y);
   double ContentWidth() const;
   double Bottom() const;
 
@@ -105,6 +109,7 @@ private:
   String AmountText(size_t column, long long units) const;
 
   void PaintHeader(QPainter& painter) const;
+  void PaintColumnTitles(QPainter& painter, double y) const;
   void PaintFooter(QPainter& painter, int page) const;
   void PaintBlock(QPainter& painter, const Block& block) const;
   void PaintTotals(QPainter& painter, const Block& block, const String& text) const;
@@ -116,6 +121,9 @@ private:
   std::vector<int> runningSlot_;  // per detail column, its place among the running sums; -1 none
   std::vector<double> lefts_, widths_;  // per detail column, scaled to the page
   double top_ = 0;  // where the body starts under the page header
+  bool titlesInBody_ = false;  // column titles above each table rather than in the page header
+  double titlesHeight_ = 0;
+  bool titlesQueued_ = false;  // the current card's table has its titles
 
   int nextRow_ = 0;
   bool ended_ = false;

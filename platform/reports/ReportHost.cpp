@@ -1,6 +1,9 @@
 // Runs reports for the program: a preview window per run, or a PDF file without any window.
 #include "reports/ReportHost.h"
 
+#include <chrono>
+#include <future>
+
 #include <QApplication>
 
 #include "reports/BandRenderer.h"
@@ -10,8 +13,24 @@
 
 namespace vt {
 
+namespace {
+
+// The rows are read on a thread of their own (the document has a connection of its own), the
+// windows painting meanwhile; the user's input waits until the preview is there.
+std::unique_ptr<ReportDocument> ReadWhilePainting(const String& databasePath, const String& reportName,
+                                                  const String& whereCondition) {
+  auto reading = std::async(std::launch::async, [=] {
+    return std::make_unique<ReportDocument>(databasePath, reportName, whereCondition);
+  });
+  while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return reading.get();
+}
+
+}  // namespace
+
 ReportPreview* PreviewReport(const String& databasePath, const String& reportName, const String& whereCondition) {
-  auto* preview = new ReportPreview(std::make_unique<ReportDocument>(databasePath, reportName, whereCondition));
+  auto* preview = new ReportPreview(ReadWhilePainting(databasePath, reportName, whereCondition));
   preview->show();
   preview->raise();
   preview->activateWindow();

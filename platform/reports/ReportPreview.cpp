@@ -1,15 +1,23 @@
 // The preview window. Only the page on screen is painted; the layout of the remaining pages
 // runs in short slices from a zero-interval timer, so the window answers while a long report
-// is still being paginated, and the page count appears once it is known.
+// is still being paginated, and the page count appears once it is known. A command that needs
+// every page (Last Page, Print, Save as PDF) lays out the rest and writes its pages one step at
+// a time, answering the window between steps, with its progress and a Cancel below the page.
 #include "reports/ReportPreview.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolBar>
@@ -21,12 +29,15 @@
 #include "rtl/Format.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/forms/Forms.h"
+#include "ui/forms/RunProgress.h"
 
 namespace vt {
 
 namespace {
 constexpr int kZoomSteps[] = {50, 75, 100, 125, 150, 200};
 constexpr qint64 kLayoutSliceMs = 20;
+
+QString Q(const String& text) { return QString::fromStdString(text); }
 }  // namespace
 
 // One page at the preview's zoom, white on the grey of the scroll area.
@@ -55,7 +66,7 @@ protected:
       // A paint event cannot raise; the page shows why it is empty instead.
       preview_->layoutTimer_->stop();
       painter.setPen(Qt::red);
-      painter.drawText(QRectF(36, 36, 540, 720), Qt::TextWordWrap, QString::fromStdString(error.Message()));
+      painter.drawText(QRectF(36, 36, 540, 720), Qt::TextWordWrap, Q(error.Message()));
     }
   }
 
@@ -63,51 +74,120 @@ private:
   ReportPreview* preview_;
 };
 
+// A long command under way: the other commands wait, the status tells its progress, and Cancel,
+// Esc or closing the window stops it (EAbort from the next step). The window answers between
+// its steps.
+class ReportPreview::OutputRun {
+public:
+  OutputRun(ReportPreview* preview, int total, const String& done)
+      : preview_(preview), progress_([preview](const String& text) { preview->ShowStatus(text); }, total, done),
+        focus_(QApplication::focusWidget()) {
+    preview_->run_ = this;
+    preview_->layoutTimer_->stop();
+    preview_->tools_->setEnabled(false);
+    preview_->cancel_->show();
+    preview_->cancel_->setFocus();
+  }
+  ~OutputRun() {
+    preview_->run_ = nullptr;
+    preview_->tools_->setEnabled(true);
+    preview_->cancel_->hide();
+    if (focus_) focus_->setFocus();
+    if (!preview_->renderer_->Complete()) preview_->layoutTimer_->start(0);
+    if (closing_) QTimer::singleShot(0, preview_, [preview = preview_] { preview->close(); });
+  }
+  OutputRun(const OutputRun&) = delete;
+  OutputRun& operator=(const OutputRun&) = delete;
+
+  void Step(int done) {
+    progress_.Reached(done);
+    QCoreApplication::processEvents();
+    if (cancelled_) Abort();
+  }
+  void Cancel(bool closing) {
+    cancelled_ = true;
+    closing_ = closing_ || closing;
+  }
+
+private:
+  ReportPreview* preview_;
+  RunProgress progress_;
+  QPointer<QWidget> focus_;
+  bool cancelled_ = false;
+  bool closing_ = false;
+};
+
 ReportPreview::ReportPreview(std::unique_ptr<ReportDocument> document)
     : document_(std::move(document)),
       renderer_(std::make_unique<BandRenderer>(*document_)),
+      tools_(new QToolBar(this)),
       view_(new PageView(this)),
       scroll_(new QScrollArea(this)),
+      status_(new QLabel(this)),
+      cancel_(new QPushButton("Cancel", this)),
       layoutTimer_(new QTimer(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QString::fromStdString(document_->Definition().Title));
+  setWindowTitle(Q(document_->Definition().Title));
   setObjectName("ReportPreview");
-  auto* tools = new QToolBar(this);
-  tools->setObjectName("PreviewTools");
+  tools_->setObjectName("PreviewTools");
+  auto* statusRow = new QHBoxLayout;
+  statusRow->setContentsMargins(8, 4, 8, 4);
+  statusRow->addWidget(status_, 1);
+  statusRow->addWidget(cancel_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(tools);
+  layout->addWidget(tools_);
   layout->addWidget(scroll_);
+  layout->addLayout(statusRow);
 
-  AddButton(tools, "Print...", &ReportPreview::Print);
-  AddButton(tools, "Save as PDF...", &ReportPreview::SaveAsPdf);
-  tools->addSeparator();
-  AddButton(tools, "First Page", &ReportPreview::First);
-  AddButton(tools, "Previous Page", &ReportPreview::Prior);
-  AddButton(tools, "Next Page", &ReportPreview::Next);
-  AddButton(tools, "Last Page", &ReportPreview::Last);
-  pageLabel_ = new QLabel(tools);
+  AddButton("Print...", {QKeySequence::Print}, &ReportPreview::Print);
+  AddButton("Save as PDF...", {QKeySequence::Save}, &ReportPreview::SaveAsPdf);
+  tools_->addSeparator();
+  AddButton("First Page", {Qt::Key_Home, Qt::CTRL | Qt::Key_Home}, &ReportPreview::First);
+  AddButton("Previous Page", {Qt::Key_PageUp, Qt::CTRL | Qt::Key_PageUp}, &ReportPreview::Prior);
+  AddButton("Next Page", {Qt::Key_PageDown, Qt::CTRL | Qt::Key_PageDown}, &ReportPreview::Next);
+  AddButton("Last Page", {Qt::Key_End, Qt::CTRL | Qt::Key_End}, &ReportPreview::Last);
+  pageLabel_ = new QLabel(tools_);
   pageLabel_->setContentsMargins(8, 0, 8, 0);
-  tools->addWidget(pageLabel_);
-  zoomBox_ = new QComboBox(tools);
+  tools_->addWidget(pageLabel_);
+  zoomBox_ = new QComboBox(tools_);
   zoomBox_->setAccessibleName("Zoom");
+  zoomBox_->setToolTip("Zoom (Ctrl++, Ctrl+-)");
   for (int percent : kZoomSteps) zoomBox_->addItem(QString::number(percent) + "%", percent);
   zoomBox_->setCurrentIndex(zoomBox_->findData(zoom_));
   connect(zoomBox_, &QComboBox::activated, this, [this](int index) { SetZoomPercent(zoomBox_->itemData(index).toInt()); });
-  tools->addWidget(zoomBox_);
-  tools->addSeparator();
-  tools->addAction("Close", this, [this] { close(); });
+  tools_->addWidget(zoomBox_);
+  tools_->addSeparator();
+  AddButton("Close", {Qt::Key_Escape, QKeySequence::Close}, &ReportPreview::CloseWindow);
+  for (auto [keys, command] : {std::pair{QKeySequence::ZoomIn, &ReportPreview::ZoomIn},
+                               std::pair{QKeySequence::ZoomOut, &ReportPreview::ZoomOut}}) {
+    auto* zoom = new QAction(this);
+    zoom->setShortcut(keys);
+    connect(zoom, &QAction::triggered, this, [this, command] { Run(command); });
+    addAction(zoom);
+  }
 
   scroll_->setBackgroundRole(QPalette::Dark);
   scroll_->setAlignment(Qt::AlignHCenter);
   scroll_->setWidget(view_);
+  scroll_->setAccessibleName("Page");
   view_->Resize();
   view_->setAccessibleName("Page");
+  cancel_->setShortcut(Qt::Key_Escape);
+  cancel_->hide();
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    if (run_) run_->Cancel(false);
+  });
+  status_->hide();
+  SetTabOrder();
+  scroll_->setFocus();
   resize(900, 1000);
   // The first page is laid out now, so a report that cannot be laid out fails the request.
   renderer_->LayOutNextPage();
 
+  layoutProgress_ = std::make_unique<RunProgress>([this](const String& text) { ShowStatus(text); },
+                                                  document_->RowCount(), "rows laid out");
   connect(layoutTimer_, &QTimer::timeout, this, [this] { LayOutMore(); });
   layoutTimer_->start(0);
   UpdateControls();
@@ -115,14 +195,33 @@ ReportPreview::ReportPreview(std::unique_ptr<ReportDocument> document)
 
 ReportPreview::~ReportPreview() = default;
 
-void ReportPreview::AddButton(QToolBar* tools, const char* caption, void (ReportPreview::*command)()) {
-  tools->addAction(caption, this, [this, command] { Run(command); });
+// A button reached by Tab, its keys named in its tip.
+void ReportPreview::AddButton(const char* caption, const QList<QKeySequence>& keys, void (ReportPreview::*command)()) {
+  QAction* action = tools_->addAction(caption, this, [this, command] { Run(command); });
+  action->setShortcuts(keys);
+  action->setToolTip(QString(caption).remove("...") + " (" + keys.front().toString(QKeySequence::NativeText) + ")");
+  tools_->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
 }
 
-// Qt's event handlers cannot raise: a command's failure is shown to the user instead.
+// Tab goes through the tool bar left to right, then to the page.
+void ReportPreview::SetTabOrder() {
+  QWidget* previous = nullptr;
+  for (QAction* action : tools_->actions()) {
+    QWidget* widget = tools_->widgetForAction(action);
+    if (!widget || widget->focusPolicy() == Qt::NoFocus) continue;
+    if (previous) setTabOrder(previous, widget);
+    previous = widget;
+  }
+  setTabOrder(previous, scroll_);
+}
+
+// Qt's event handlers cannot raise: a command's failure is shown to the user instead; a
+// cancelled command says nothing.
 void ReportPreview::Run(void (ReportPreview::*command)()) {
+  if (run_) return;
   try {
     (this->*command)();
+  } catch (const EAbort&) {
   } catch (const Exception& error) {
     ReportFailure(error);
   }
@@ -136,12 +235,25 @@ void ReportPreview::ShowPage(int index) {
   UpdateControls();
 }
 
-void ReportPreview::Last() { ShowPage(renderer_->PageCount() - 1); }
+void ReportPreview::Last() {
+  LayOutRest();
+  ShowPage(renderer_->PagesLaidOut() - 1);
+}
 
 void ReportPreview::SetZoomPercent(int percent) {
   zoom_ = std::clamp(percent, 10, 400);
   view_->Resize();
   UpdateControls();
+}
+
+void ReportPreview::ZoomIn() {
+  for (int percent : kZoomSteps)
+    if (percent > zoom_) return SetZoomPercent(percent);
+}
+
+void ReportPreview::ZoomOut() {
+  for (auto step = std::rbegin(kZoomSteps); step != std::rend(kZoomSteps); ++step)
+    if (*step < zoom_) return SetZoomPercent(*step);
 }
 
 void ReportPreview::LayOutMore() {
@@ -152,30 +264,47 @@ void ReportPreview::LayOutMore() {
     }
   } catch (const Exception& error) {
     layoutTimer_->stop();
+    layoutProgress_.reset();
     return ReportFailure(error);
   }
+  if (layoutProgress_) layoutProgress_->Reached(renderer_->RowsLaidOut());
   if (renderer_->Complete()) {
     layoutTimer_->stop();
+    layoutProgress_.reset();
     view_->update();  // the footer now knows the number of pages
   }
+  UpdateControls();
+}
+
+// The pages not laid out yet, a page at a time, the window answering in between.
+void ReportPreview::LayOutRest() {
+  if (renderer_->Complete()) return;
+  {
+    OutputRun run(this, document_->RowCount(), "rows laid out");
+    while (renderer_->LayOutNextPage()) run.Step(renderer_->RowsLaidOut());
+  }
+  layoutProgress_.reset();
+  view_->update();
   UpdateControls();
 }
 
 void ReportPreview::UpdateControls() {
   const String pages = renderer_->Complete() ? IntToStr(renderer_->PagesLaidOut())
                                              : IntToStr(renderer_->PagesLaidOut()) + "+";
-  pageLabel_->setText(QString::fromStdString(Format("Page %d of %s", {page_ + 1, pages})));
+  pageLabel_->setText(Q(Format("Page %d of %s", {page_ + 1, pages})));
   zoomBox_->setCurrentIndex(zoomBox_->findData(zoom_));
 }
 
-void ReportPreview::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_PageDown: return Run(&ReportPreview::Next);
-    case Qt::Key_PageUp: return Run(&ReportPreview::Prior);
-    case Qt::Key_Home: return Run(&ReportPreview::First);
-    case Qt::Key_End: return Run(&ReportPreview::Last);
-    default: QWidget::keyPressEvent(event);
-  }
+void ReportPreview::ShowStatus(const String& text) {
+  status_->setText(Q(text));
+  status_->setVisible(!text.empty());
+}
+
+// Closing while a command runs stops it first; the window closes when it has stopped.
+void ReportPreview::closeEvent(QCloseEvent* event) {
+  if (!run_) return QWidget::closeEvent(event);
+  run_->Cancel(true);
+  event->ignore();
 }
 
 void ReportPreview::SaveAsPdf() {
@@ -185,17 +314,24 @@ void ReportPreview::SaveAsPdf() {
   dialog.SetDefaultExt("pdf");
   dialog.SetFileName(document_->Definition().Name + ".pdf");
   dialog.SetOptions({ofOverwritePrompt});
-  if (dialog.Execute()) WritePdf(*renderer_, dialog.FileName());
+  if (!dialog.Execute()) return;
+  LayOutRest();
+  OutputRun run(this, renderer_->PagesLaidOut(), "pages saved");
+  WritePdf(*renderer_, dialog.FileName(), [&run](int done, int) { run.Step(done); });
 }
 
 void ReportPreview::Print() {
+  LayOutRest();
   QPrinter printer(QPrinter::HighResolution);
   printer.setFullPage(true);
   QPrintDialog dialog(&printer, this);
-  dialog.setMinMax(1, renderer_->PageCount());
+  dialog.setMinMax(1, renderer_->PagesLaidOut());
   if (dialog.exec() != QDialog::Accepted) return;
   const bool range = printer.printRange() == QPrinter::PageRange;
-  PrintPages(*renderer_, printer, range ? printer.fromPage() - 1 : 0, range ? printer.toPage() - 1 : -1);
+  const int first = range ? printer.fromPage() - 1 : 0;
+  const int last = range ? printer.toPage() - 1 : renderer_->PagesLaidOut() - 1;
+  OutputRun run(this, last - first + 1, "pages printed");
+  PrintPages(*renderer_, printer, first, last, [&run](int done, int) { run.Step(done); });
 }
 
 void ReportPreview::ReportFailure(const Exception& error) {

@@ -1,6 +1,7 @@
 // The print preview window of a report: pages painted when shown (the first before the rest
 // are laid out, which continues while the window is idle), zoom, page navigation, Print (the
-// platform's print dialog) and Save as PDF.
+// platform's print dialog) and Save as PDF. Every command has a button reached by Tab and its
+// usual key; long work tells its progress below the page and may be cancelled there.
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QTimer;
 class QToolBar;
@@ -20,6 +22,7 @@ namespace vt {
 
 class BandRenderer;
 class ReportDocument;
+class RunProgress;
 
 class ReportPreview : public QWidget {
 public:
@@ -37,28 +40,40 @@ public:
   void Print();
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   class PageView;
+  class OutputRun;
 
-  void AddButton(QToolBar* tools, const char* caption, void (ReportPreview::*command)());
+  void AddButton(const char* caption, const QList<QKeySequence>& keys, void (ReportPreview::*command)());
+  void SetTabOrder();
   void Run(void (ReportPreview::*command)());
   void First() { ShowPage(0); }
   void Prior() { ShowPage(page_ - 1); }
   void Next() { ShowPage(page_ + 1); }
   void Last();
+  void CloseWindow() { close(); }
+  void ZoomIn();
+  void ZoomOut();
   void LayOutMore();
+  void LayOutRest();
   void UpdateControls();
+  void ShowStatus(const String& text);
   void ReportFailure(const Exception& error);
 
   std::unique_ptr<ReportDocument> document_;
   std::unique_ptr<BandRenderer> renderer_;
+  QToolBar* tools_;
   PageView* view_;
   QScrollArea* scroll_;
   QLabel* pageLabel_ = nullptr;
   QComboBox* zoomBox_ = nullptr;
+  QLabel* status_;
+  QPushButton* cancel_;
   QTimer* layoutTimer_;
+  std::unique_ptr<RunProgress> layoutProgress_;
+  OutputRun* run_ = nullptr;  // the long command under way, if any
   int page_ = 0;
   int zoom_ = 100;
 };

@@ -130,6 +130,37 @@ TEST_F(ReportHostTest, AGroupRunningOntoTheNextPageRepeatsItsHeading) {
   EXPECT_NE(pages.back().find("82 members"), String::npos);
 }
 
+// Attendees whose payments fill one page and part or all of the next, one more payment each: a
+// page never holds an attendee's totals without payment rows of theirs above them, and the
+// table's column titles stand over the table (on its first page and again where it goes on),
+// not over the personal details.
+TEST_F(ReportHostTest, AttendeeDetailsKeepTheirTotalsWithTheirLastRowsAndTitlesOverTheTable) {
+  for (int i = 0; i < 40; ++i) data.camp.AddAttendee("Zed" + IntToStr(1000 + i), "Al");
+  data.camp.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80) "
+                    "INSERT INTO AttendeeTrx (CamperID, SessionID, AmountPaid, CheckNo, DatePaid) "
+                    "SELECT a.CamperID, " + Week1() + ", -1, 'CK' || n.i, 47000 FROM Attendees a "
+                    "JOIN n ON n.i <= 20 + CAST(substr(a.LastName, 4) AS INTEGER) - 1000 WHERE a.LastName LIKE 'Zed%'");
+  const std::vector<String> pages = Pages(Print("AttendeesInfo", ""));
+  int continued = 0;
+  for (size_t page = 0; page < pages.size(); ++page) {
+    const String& text = pages[page];
+    if (text.find("Zed") == String::npos) continue;
+    const size_t payment = text.find("CK");
+    if (text.find("Totals") != String::npos) {
+      EXPECT_NE(payment, String::npos) << "page " << page + 1 << " holds the totals alone:\n" << text;
+    }
+    if (payment == String::npos) continue;
+    const size_t titles = text.find("Entry");
+    EXPECT_LT(titles, payment) << "page " << page + 1 << ": no column titles over the payments\n" << text;
+    if (text.find("(continued)") == String::npos) {
+      EXPECT_GT(titles, text.find("Sessions and Payments")) << "page " << page + 1 << "\n" << text;
+    } else {
+      ++continued;
+    }
+  }
+  EXPECT_GE(continued, 20) << "the payments run onto second pages";
+}
+
 // Amounts compared in whole cents, as a camp office reads them.
 std::vector<long long> Cents(const String& line) {
   std::vector<long long> cents;
