@@ -63,7 +63,7 @@ void TAddEditAttendeesForm::FormActivate(TObject* Sender) {
   FillPickers();
   ShowEnrolments();
   FillSessionTypes();
-  ZeroEmptyTotals();
+  vt::ZeroNewPersonsTotals(SQLDataModule->qAttendees, CheckBox1, {"TotalCharged", "TotalCredits", "BalanceDue"});
   ShowActiveSessions();
   newRow_.Begin(SQLDataModule->qAttendees, CheckBox1);
 }
@@ -137,11 +137,6 @@ void TAddEditAttendeesForm::ShowEnrolments() {
 // The types of the current session; without any, nobody can be signed up or removed.
 void TAddEditAttendeesForm::FillSessionTypes() {
   vt::FillSessionTypes(ComboBox6, BitBtn2, BitBtn3);
-}
-
-void TAddEditAttendeesForm::ZeroEmptyTotals() {
-  for (const char* column : {"TotalCharged", "TotalCredits", "BalanceDue"})
-    if (Attendee(column)->IsNull()) Attendee(column)->SetAsFloat(0);
 }
 
 // The editor lists the active sessions; the main window's session page is set to show the same.

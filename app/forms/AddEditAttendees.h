@@ -139,7 +139,6 @@ private:
   void FillPickers();
   void ShowEnrolments();
   void FillSessionTypes();
-  void ZeroEmptyTotals();
   void ShowActiveSessions();
   void ApplyNouns();
   void JumpTo(char Key, TTabSheet* page, TWinControl* control);

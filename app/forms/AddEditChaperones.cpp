@@ -50,7 +50,7 @@ void TAddEditChaperonesForm::FormActivate(TObject* Sender) {
   SetPayrollTotal(Currency());
   ApplyNouns();
   FillShirtSizes();
-  ZeroNullTotals();
+  vt::ZeroNewPersonsTotals(SQLDataModule->qChaperones, CheckBox1, {"TotalOwed", "TotalPaid", "BalanceOwed"});
   ShowEnrolments();
   FillSessionTypes();
   newRow_.Begin(SQLDataModule->qChaperones, CheckBox1);
@@ -79,11 +79,6 @@ void TAddEditChaperonesForm::ApplyNouns() {
 
 void TAddEditChaperonesForm::FillShirtSizes() {
   vt::FillPicker(SQLDataModule->tShirtSizes, ComboBox1, "ShirtSizeDescription", "ShirtSize", Chaperone("ShirtSize"));
-}
-
-void TAddEditChaperonesForm::ZeroNullTotals() {
-  for (const char* column : {"TotalOwed", "TotalPaid", "BalanceOwed"})
-    if (Chaperone(column)->IsNull()) Chaperone(column)->SetAsFloat(0);
 }
 
 // The chaperone's active enrolments and, for the payments page, all of them; a chaperone not

@@ -124,7 +124,6 @@ private:
   void CreateDesign();
   void ApplyNouns();
   void FillShirtSizes();
-  void ZeroNullTotals();
   void ShowEnrolments();
   void FillSessionTypes();
   // The pay list is a scratch area: emptied on activation, by Clear and after each payment.

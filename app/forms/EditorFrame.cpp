@@ -6,6 +6,7 @@
 #include "app/forms/FormDesigner.h"
 #include "app/forms/Main.h"
 #include "db/DataSet.h"
+#include "db/Fields.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/MaskEdit.h"
 #include "ui/controls/StdCtrls.h"
@@ -40,6 +41,24 @@ void EndPending(TDataSet* master, bool save, bool editMode, const TPostCheck& ch
   master->Close();
   master->Open();
   if (editMode && master->BookmarkValid(bookmark)) master->GotoBookmark(bookmark);
+}
+
+// The record as the user knows it: its names or description, then its key (the first field).
+String RecordName(TDataSet* record) {
+  String name;
+  for (const char* column : {"LastName", "FirstName", "Description", "LeagueName"})
+    if (TField* field = record->FindField(column); field && !field->AsString().empty())
+      name += (name.empty() ? "" : " ") + field->AsString();
+  TField* key = record->Fields()->Fields(0);
+  const String id = key->FieldName() + " " + key->AsString();
+  return name.empty() ? id : name + " (" + id + ")";
+}
+
+String UnreadableKind(TField* field) {
+  switch (field->DataType()) {
+    case ftDate: case ftTime: case ftDateTime: return "no date of the calendar";
+    default: return "no amount of money the program can hold";
+  }
 }
 
 // What the user can do when the database refused the save: try again, give up what is pending
@@ -134,6 +153,20 @@ void SwallowAltF4(WORD& Key, TShiftState Shift) {
 
 void FocusNextControl(TForm* form) {
   if (TWinControl* next = form->FindNextControl(form->ActiveControl(), true, true, false)) next->SetFocus();
+}
+
+void ReportUnreadableValues(TDataSet* record) {
+  String unreadable;
+  for (int i = 0; i < record->FieldCount(); ++i) {
+    TField* field = record->Fields()->Fields(i);
+    if (field->IsUnreadable())
+      unreadable += "\n" + field->DisplayName() + ": " + field->StoredText() + " (" + UnreadableKind(field) + ")";
+  }
+  if (unreadable.empty()) return;
+  Application->MessageBox("The record " + RecordName(record) + " holds values this program cannot read:" + unreadable +
+                              "\n\nThey are kept as they are stored: nothing is written to them unless you enter a "
+                              "new value.",
+                          "Unreadable Values", MB_OK);
 }
 
 void CenterOverMainForm(TForm* editor) {

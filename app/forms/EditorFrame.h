@@ -44,6 +44,11 @@ void SwallowAltF4(WORD& Key, TShiftState Shift);
 // set, across parents, wrapping after the last; the key itself is left as it is.
 void FocusNextControl(TForm* form);
 
+// Opening a stored record: when some of its values cannot be read (another program stored a
+// date outside the calendar or an amount outside the currency range), the user is told which
+// record and fields hold them. They are shown as unreadable and kept as they are stored.
+void ReportUnreadableValues(TDataSet* record);
+
 // Left and top so the editor sits centred over the main window.
 void CenterOverMainForm(TForm* editor);
 

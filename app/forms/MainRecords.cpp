@@ -221,6 +221,7 @@ void TMainForm::acEditExecute(TObject* Sender) {
   const std::optional<RecordPage> page = PageWithRows(this, "There is nothing to edit.");
   if (!page) return;
   page->records->Edit();
+  vt::ReportUnreadableValues(page->records);
   ShowEditor(*page, true);
 }
 

@@ -45,6 +45,12 @@ void PickCode(TDataSet* table, TComboBox* picker, const char* descriptionColumn,
   table->Open();
 }
 
+void ZeroNewPersonsTotals(TDataSet* person, const TCheckBox* addEditFlag, std::initializer_list<const char*> totals) {
+  if (addEditFlag->Checked()) return;
+  for (const char* column : totals)
+    if (person->FieldByName(column)->IsNull()) person->FieldByName(column)->SetAsFloat(0);
+}
+
 void FillSessionTypes(TComboBox* types, TControl* signUp, TControl* remove) {
   FillList(SQLDataModule->tSessionSessionTypes, types, "Description");
   const bool offered = types->Items()->Count() > 0;

@@ -3,6 +3,9 @@
 // the current session's types that Sign Up takes its type from.
 #pragma once
 
+#include <initializer_list>
+
+class TCheckBox;
 class TComboBox;
 class TControl;
 class TDataSet;
@@ -19,6 +22,10 @@ void FillPicker(TDataSet* table, TComboBox* picker, const char* descriptionColum
 // that matches no row writes an empty code.
 void PickCode(TDataSet* table, TComboBox* picker, const char* descriptionColumn, const char* codeColumn,
               TField* personCode);
+
+// A new person's empty totals start at 0. A stored person's stay as they are stored, an empty
+// one shown as 0: Done must not take them for a change, nor write totals nobody changed.
+void ZeroNewPersonsTotals(TDataSet* person, const TCheckBox* addEditFlag, std::initializer_list<const char*> totals);
 
 // The descriptions of the current session's types, the first one chosen; Sign Up and Remove are
 // enabled only when the session has types.

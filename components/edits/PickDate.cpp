@@ -43,10 +43,14 @@ void TVtCalendar::CreateParams(TCreateParams& Params)
     Params.ExStyle &= ~WS_EX_CLIENTEDGE;
 }
 
+// A day outside the calendar raises the platform's encoding error and is not kept: the month
+// could not be laid out nor painted.
 void TVtCalendar::SetCalendarDate(TDateTime Value)
 {
     if (Value == FDate)
         return;
+    Word year, month, day;
+    DecodeDate(Value, year, month, day);
     FDate = Value;
     UpdateCalendar();
     Change();
@@ -463,18 +467,16 @@ void TPopupCalendar::SetValue(const Variant& Value)
     if (ComponentState().Contains(csDesigning) || !FCalendar)
         return;
     TDateTime date = ::Date();
-    if (!Value.IsNull() && !Value.IsEmpty()) {
-        const String text = Trim(StringReplace(Value.AsString(), Locale().DateSeparator, "",
-                                               TReplaceFlags{rfReplaceAll}));
-        if (!text.empty()) {
-            try {
-                date = Value.AsDateTime();
-            } catch (const Exception&) {
-                // An unreadable value shows today: the pop-up must open whatever the edit holds.
-                date = ::Date();
-            }
-        }
+    try {
+        if (!Value.IsNull() && !Value.IsEmpty() &&
+            !Trim(StringReplace(Value.AsString(), Locale().DateSeparator, "", TReplaceFlags{rfReplaceAll})).empty())
+            date = Value.AsDateTime();
+    } catch (const Exception&) {
+        // An unreadable value shows today: the pop-up must open whatever the edit holds.
+        date = ::Date();
     }
+    if (!IsCalendarDate(date))
+        date = ::Date();  // as unreadable: a day outside the calendar
     FCalendar->SetCalendarDate(std::trunc(date));
     TitleUpdate(nullptr);
 }

@@ -169,6 +169,8 @@ void TVtDBCalcEdit::UpdateFieldData(TObject*)
 String TVtDBCalcEdit::GetDisplayText()
 {
   TField* field = Field();
+  if (field && field->IsUnreadable())
+    return field->DisplayText();  // a stored value the field cannot read is never shown as 0
   if (ControlState().Contains(csPaintCopy) && field)
     return field->IsNull() ? String() : vt::FormatDisplayText(FieldValue(), DisplayFormat());
   if (!field)

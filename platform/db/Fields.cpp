@@ -36,6 +36,8 @@ Storage StorageOf(TFieldType type) {
 
 const char* const kTrueText = "True";
 const char* const kFalseText = "False";
+// What a cell shows for an amount the field cannot read.
+const char* const kUnreadableAmount = "(unreadable)";
 
 double CellNumber(const vt::RowSet& rows, const vt::Cell& cell) {
   switch (cell.type) {
@@ -92,19 +94,47 @@ bool TryIsoDateTime(std::string_view text, TDateTime& value) {
   return true;
 }
 
-// A date cell as the day number it stands for: numbers as they are, a text in ISO form (or one
-// that is a whole number) as that date; false for a text that is no date.
-bool TryCellDate(const vt::RowSet& rows, const vt::Cell& cell, TDateTime& value) {
-  if (cell.type == vt::CellType::Integer) value = double(cell.integer);
-  else if (cell.type == vt::CellType::Float) value = cell.real;
-  else if (cell.type != vt::CellType::Text) return false;
-  else {
-    const String text = Trim(String(rows.Text(cell)));
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') return TryIsoDateTime(text, value);
+// A cell that holds a number, or a text that is one as a whole (blanks around it aside).
+bool TryCellNumber(const vt::RowSet& rows, const vt::Cell& cell, long double& number) {
+  switch (cell.type) {
+    case vt::CellType::Integer: number = static_cast<long double>(cell.integer); return true;
+    case vt::CellType::Float: number = cell.real; return true;
+    case vt::CellType::Text: {
+      const String text = Trim(String(rows.Text(cell)));
+      char* end = nullptr;
+      number = std::strtold(text.c_str(), &end);
+      return !text.empty() && *end == '\0';
+    }
+    case vt::CellType::Null: break;
   }
-  return std::isfinite(value);
+  return false;
+}
+
+// A date cell as the day number it stands for: a number as it is, a text in ISO form as that
+// date; false for a text that is no date and for a day outside the calendar.
+bool TryCellDate(const vt::RowSet& rows, const vt::Cell& cell, TDateTime& value) {
+  long double number;
+  if (TryCellNumber(rows, cell, number)) value = static_cast<TDateTime>(number);
+  else if (cell.type != vt::CellType::Text || !TryIsoDateTime(Trim(String(rows.Text(cell))), value)) return false;
+  return IsCalendarDate(value);
+}
+
+// A cell as it is stored, numbers in the shortest form that reads back as the same number.
+String CellText(const vt::RowSet& rows, const vt::Cell& cell) {
+  switch (cell.type) {
+    case vt::CellType::Integer: return IntToStr(cell.integer);
+    case vt::CellType::Float: return FloatToStr(cell.real);
+    case vt::CellType::Text: return String(rows.Text(cell));
+    case vt::CellType::Null: break;
+  }
+  return "";
+}
+
+// A currency cell as the amount it stands for, binary drift rounded away; false for a number
+// outside the currency range and for a text that is no number.
+bool TryCellCurrency(const vt::RowSet& rows, const vt::Cell& cell, ::Currency& value) {
+  long double number;
+  return TryCellNumber(rows, cell, number) && TryFloatToCurr(number, value);
 }
 
 // The day number of a cell that reads as a date; 0 for one that does not.
@@ -195,12 +225,22 @@ TField::CellRead TField::StoredCell() const {
 
 bool TField::Unreadable(const vt::RowSet& rows, const vt::Cell& cell) const {
   TDateTime date;
-  return StorageOf(dataType_) == Storage::DateTime && cell.type == vt::CellType::Text && !TryCellDate(rows, cell, date);
+  ::Currency amount;
+  switch (StorageOf(dataType_)) {
+    case Storage::DateTime: return !TryCellDate(rows, cell, date);
+    case Storage::Money: return !TryCellCurrency(rows, cell, amount);
+    default: return false;
+  }
 }
 
 bool TField::IsUnreadable() const {
   CellRead read = StoredCell();
   return !read.Null() && Unreadable(*read.rows, *read.cell);
+}
+
+String TField::StoredText() const {
+  CellRead read = StoredCell();
+  return read.Null() ? "" : CellText(*read.rows, *read.cell);
 }
 
 template <typename Store>
@@ -319,6 +359,7 @@ void TField::SetAsString(const String& value) {
 }
 
 int TField::AsInteger() const {
+  if (StorageOf(dataType_) == Storage::Money) return int(std::llround(AsCurrency().ToDouble()));
   CellRead read = Read();
   if (read.Null()) return 0;
   if (StorageOf(dataType_) == Storage::Text) return StrToInt(AsString());
@@ -328,19 +369,20 @@ int TField::AsInteger() const {
 void TField::SetAsInteger(int value) { SetAsFloat(value); }
 
 double TField::AsFloat() const {
+  if (StorageOf(dataType_) == Storage::Money) return AsCurrency().ToDouble();
   CellRead read = Read();
   if (read.Null()) return 0;
   if (StorageOf(dataType_) == Storage::Text) return double(StrToFloat(AsString()));
-  if (StorageOf(dataType_) == Storage::Money) return CellCurrency(*read.rows, *read.cell).ToDouble();
   if (StorageOf(dataType_) == Storage::DateTime) return CellDate(*read.rows, *read.cell);
   return CellNumber(*read.rows, *read.cell);
 }
 
+// An amount that cannot be read raises rather than read as 0: money computed from it would be
+// made up.
 Currency TField::AsCurrency() const {
-  CellRead read = Read();
-  if (read.Null()) return ::Currency();
-  if (StorageOf(dataType_) == Storage::Money) return CellCurrency(*read.rows, *read.cell);
-  return FloatToCurr(AsFloat());
+  if (StorageOf(dataType_) != Storage::Money) return FloatToCurr(AsFloat());
+  CellRead read = StoredCell();
+  return read.Null() ? ::Currency() : CellCurrency(*read.rows, *read.cell);
 }
 
 void TField::SetAsCurrency(::Currency value) {
@@ -353,12 +395,10 @@ void TField::SetAsCurrency(::Currency value) {
 // A stored value is read as the whole 1/10,000s it stands for: binary drift written by other
 // programs (or earlier versions) reads rounded away.
 Currency TField::CellCurrency(const vt::RowSet& rows, const vt::Cell& cell) const {
-  const long double number = cell.type == vt::CellType::Integer ? static_cast<long double>(cell.integer)
-                                                                 : static_cast<long double>(CellNumber(rows, cell));
   ::Currency value;
-  if (!TryFloatToCurr(number, value))
-    throw EDatabaseError("The value " + FloatToStr(number) + " of field '" + DisplayName() +
-                         "' is outside the currency range of " + CurrencyRangeText());
+  if (!TryCellCurrency(rows, cell, value))
+    throw EDatabaseError("The value " + CellText(rows, cell) + " of field '" + DisplayName() +
+                         "' cannot be read as an amount: amounts run from " + CurrencyRangeText());
   return value;
 }
 
@@ -423,7 +463,7 @@ void TField::SetAsBoolean(bool value) {
 
 String TField::GetText(bool displayText) const {
   CellRead read = Read();
-  if (read.Null()) return "";
+  if (read.Null()) return displayText && StorageOf(dataType_) == Storage::Money && IsUnreadable() ? kUnreadableAmount : "";
   switch (StorageOf(dataType_)) {
     case Storage::Integer: {
       const String& format = displayText ? displayFormat_ : editFormat_;

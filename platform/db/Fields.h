@@ -42,10 +42,14 @@ class TField : public TComponent {
   int Size() const { return size_; }
   void SetSize(int value) { size_ = value; }
 
-  // A value that the field cannot read (a text in a date column that is no date) is null to
-  // it; IsUnreadable tells such a value from an empty one.
+  // A value that the field cannot read (a date column's text that is no date or number outside
+  // the calendar, a currency column's value that is no amount of the currency range) is null to
+  // it; IsUnreadable tells such a value from an empty one, and StoredText shows it as stored.
+  // Its display text is empty for a date and says that it is unreadable for an amount; an
+  // amount read as a number (AsCurrency, AsFloat, AsInteger) raises, never reads as 0.
   bool IsNull() const;
   bool IsUnreadable() const;
+  String StoredText() const;
   void Clear();
   Variant Value() const;
   void SetValue(const Variant& value);

@@ -58,12 +58,12 @@ struct TimeStamp {
     throw EConvertError(message);
 }
 
-// Raises the invalid-date error for a value outside the calendar (NaN and infinities too).
-TimeStamp ToTimeStamp(TDateTime dt)
+// Nothing for a value outside the calendar (NaN and infinities too).
+std::optional<TimeStamp> TryTimeStamp(TDateTime dt)
 {
     double whole = std::trunc(dt);
     if (!(whole >= FirstDay && whole <= LastDay))
-        RaiseConvert(DateEncodeError);
+        return std::nullopt;
     long msec = std::lround(std::fabs(dt - whole) * MSecsPerDay);
     long day = static_cast<long>(whole);
     if (msec >= MSecsPerDayInt) {
@@ -71,8 +71,17 @@ TimeStamp ToTimeStamp(TDateTime dt)
         ++day;
     }
     if (day > LastDay)
+        return std::nullopt;
+    return TimeStamp{day, msec};
+}
+
+// Raises the invalid-date error for a value outside the calendar.
+TimeStamp ToTimeStamp(TDateTime dt)
+{
+    const std::optional<TimeStamp> stamp = TryTimeStamp(dt);
+    if (!stamp)
         RaiseConvert(DateEncodeError);
-    return {day, msec};
+    return *stamp;
 }
 
 std::optional<TDateTime> FixedClock;
@@ -117,6 +126,11 @@ void DecodeDate(TDateTime date, Word& year, Word& month, Word& day)
     year = static_cast<Word>(y);
     month = static_cast<Word>(m);
     day = static_cast<Word>(d);
+}
+
+bool IsCalendarDate(TDateTime value)
+{
+    return TryTimeStamp(value).has_value();
 }
 
 bool TryEncodeTime(Word hour, Word min, Word sec, Word msec, TDateTime& time)

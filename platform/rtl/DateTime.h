@@ -20,6 +20,8 @@ Word DaysInAMonth(Word year, Word month);
 TDateTime EncodeDate(Word year, Word month, Word day);
 bool TryEncodeDate(Word year, Word month, Word day, TDateTime& date);
 void DecodeDate(TDateTime date, Word& year, Word& month, Word& day);
+// Whether the routines take the value: a moment of 0001-01-01 .. 9999-12-31.
+bool IsCalendarDate(TDateTime value);
 // Raises EConvertError "Invalid argument to time encode" outside 0:00:00.000 - 23:59:59.999.
 TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec);
 bool TryEncodeTime(Word hour, Word min, Word sec, Word msec, TDateTime& time);

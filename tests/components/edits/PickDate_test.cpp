@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "rtl/Exceptions.h"
@@ -21,6 +22,13 @@
 namespace {
 
 TDateTime Ymd(int y, int m, int d) { return EncodeDate(y, m, d); }
+
+Word DecodedYear(TDateTime date)
+{
+    Word y, m, d;
+    DecodeDate(date, y, m, d);
+    return y;
+}
 
 class CalendarTest : public ::testing::Test {
 protected:
@@ -93,6 +101,32 @@ TEST_F(CalendarTest, MonthAndYearStepsClampTheDay)
         calendar->SetCalendarDate(c.from);
         c.step(calendar);
         EXPECT_EQ(calendar->CalendarDate(), c.expected) << c.from;
+    }
+}
+
+// A day outside the calendar is refused with the encoding error and not kept, so the month is
+// still laid out and painted from the day before.
+TEST_F(CalendarTest, ADayOutsideTheCalendarIsRefusedAndTheMonthStillLaysOut)
+{
+    struct Case { TDateTime from; std::function<void()> step; };
+    const Case cases[] = {
+        {Ymd(9999, 12, 31), [&] { calendar->SetCalendarDate(Ymd(9999, 12, 31) + 1); }},
+        {Ymd(9999, 12, 31), [&] { calendar->SetCalendarDate(1e12); }},
+        {Ymd(2024, 6, 15), [&] { calendar->SetCalendarDate(-1e9); }},
+        {Ymd(9999, 12, 31), [&] { calendar->NextMonth(); }},
+        {Ymd(9999, 6, 15), [&] { calendar->NextYear(); }},
+        {Ymd(1, 1, 1), [&] { calendar->PrevMonth(); }},
+    };
+    for (const Case& c : cases) {
+        calendar->SetCalendarDate(c.from);
+        int changes = 0;
+        calendar->OnChange = [&](TObject*) { ++changes; };
+        EXPECT_THROW(c.step(), EConvertError) << c.from;
+        calendar->OnChange = nullptr;
+        EXPECT_EQ(calendar->CalendarDate(), c.from);
+        EXPECT_EQ(changes, 0) << c.from;
+        EXPECT_NO_THROW(calendar->UpdateCalendar()) << c.from;
+        EXPECT_EQ(calendar->Year(), int(DecodedYear(c.from))) << c.from;
     }
 }
 

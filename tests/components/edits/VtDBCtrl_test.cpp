@@ -68,6 +68,18 @@ TEST_F(DBCalcEditTest, AnAmountThatBinaryCannotHoldShowsAsStored)
   }
 }
 
+// Another program's text in the money column: the edit says it is unreadable, never $0.00.
+TEST_F(DBCalcEditTest, AnAmountThatCannotBeReadShowsSoAndNotAsZero)
+{
+  connection_->Execute("UPDATE People SET Balance = 'ten' WHERE PersonID = 2");
+  people->Close();
+  people->Open();
+  people->Next();
+  EXPECT_EQ(edit->GetDisplayText(), "(unreadable)");
+  people->First();
+  EXPECT_EQ(edit->GetDisplayText(), "$10.50");
+}
+
 TEST_F(DBCalcEditTest, TypingPutsTheDatasetIntoEditAndPostWritesTheValue)
 {
   ASSERT_EQ(people->State(), dsBrowse);

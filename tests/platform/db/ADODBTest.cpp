@@ -85,6 +85,27 @@ TEST_F(ADODB, ADateStoredAsTextReadsAsThatDateAndOneThatIsNoDateAsNull) {
   EXPECT_FALSE(people->FieldByName("DOB")->IsUnreadable());
 }
 
+// Day numbers outside 0001-01-01 .. 9999-12-31 read as unreadable dates, shown empty like a
+// text that is no date; the calendar's first and last days still read.
+TEST_F(ADODB, ADayNumberOutsideTheCalendarReadsAsAnUnreadableDate) {
+  const struct {
+    const char* stored;
+    bool readable;
+  } cases[] = {{"1e12", false},   {"-1e9", false},   {"2958466", false}, {"-693594", false},
+               {"2958465.5", true}, {"-693593", true}, {"9e999", false}};
+  for (const auto& c : cases) {
+    connection_->Execute("UPDATE People SET DOB = " + String(c.stored) + " WHERE PersonID = 1");
+    TADOTable* people = Table("People");
+    people->Open();
+    TField* dob = people->FieldByName("DOB");
+    EXPECT_EQ(dob->IsUnreadable(), !c.readable) << c.stored;
+    EXPECT_EQ(dob->IsNull(), !c.readable) << c.stored;
+    EXPECT_EQ(people->DisplayTextAt(1, dob) == "", !c.readable) << c.stored;
+    EXPECT_EQ(dob->Value().IsNull(), !c.readable) << c.stored;
+    people->Close();
+  }
+}
+
 // A column number in ORDER BY counts the columns as the statement writes them; the set stays
 // writable. Rowid order (Adams, Baker, Clark) differs from the cities' (Austin, Boise, Boston).
 TEST_F(ADODB, OrderByAColumnNumberSortsByThatColumnOfTheStatement) {

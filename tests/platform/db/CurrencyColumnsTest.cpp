@@ -105,6 +105,42 @@ TEST_F(CurrencyColumns, ValuesBeyondTheRangeAreRefusedAndNothingIsWritten) {
   EXPECT_EQ(Shell("SELECT Balance FROM People WHERE LastName = 'Adams'"), "10.5\n");
 }
 
+// Amounts another program stored that are no amount of the range: every row still reads, the
+// cell says it is unreadable, a read as money raises instead of making up 0, and a post of the
+// row's other columns leaves them as they are.
+TEST_F(CurrencyColumns, AnAmountThatCannotBeReadIsShownSoAndKeptAsStored) {
+  Shell("UPDATE People SET Balance = 1e20 WHERE LastName = 'Adams'; "
+        "UPDATE People SET Balance = 'ten' WHERE LastName = 'Baker'; "
+        "UPDATE People SET Balance = '12.5' WHERE LastName = 'Clark'");
+  connection_->Open();
+  TADOQuery* people = Query({"SELECT * FROM People ORDER BY PersonID"});
+  people->Open();
+  TField* balance = people->FieldByName("Balance");
+  const struct {
+    const char* stored;
+    bool unreadable;
+  } rows[] = {{"1E20", true}, {"ten", true}, {"12.5", false}};
+  for (int recNo = 1; recNo <= 3; ++recNo) {
+    const auto& row = rows[recNo - 1];
+    EXPECT_EQ(people->DisplayTextAt(recNo, balance) == "(unreadable)", row.unreadable) << row.stored;
+    people->SetRecNo(recNo);
+    EXPECT_EQ(balance->StoredText(), row.stored);
+    EXPECT_EQ(balance->IsUnreadable(), row.unreadable) << row.stored;
+    EXPECT_EQ(balance->IsNull(), row.unreadable) << row.stored;
+    if (row.unreadable)
+      EXPECT_EQ(ErrorOf([&] { balance->AsCurrency(); }),
+                "The value " + String(row.stored) + " of field 'Balance' cannot be read as an amount: amounts run "
+                "from -922337203685477.5808 to 922337203685477.5807");
+    else
+      EXPECT_EQ(balance->AsCurrency(), StrToCurr("12.5"));
+  }
+  people->First();
+  people->Edit();
+  people->FieldByName("City")->SetAsString("Salem");
+  people->Post();
+  EXPECT_EQ(Shell("SELECT City, Balance FROM People WHERE LastName = 'Adams'"), "Salem|1.0e+20\n");
+}
+
 TEST_F(CurrencyColumns, AFileWithDriftedMoneyOpensRounded) {
   // Written as an earlier version wrote it: binary remainders, no rounding anywhere.
   Shell("UPDATE People SET Balance = 74.3 - 74.2 WHERE LastName = 'Adams'; "
