@@ -13,6 +13,7 @@
 #include "db/PartedRead.h"
 #include "db/SqlText.h"
 #include "db/SqliteStatement.h"
+#include "db/StaleRow.h"
 #include "db/WalkOrder.h"
 
 namespace {
@@ -699,8 +700,8 @@ void TCustomADODataSet::RefuseStaleUpdate(std::int64_t key) {
   vt::StatementUse statement = connection_->Reuse("SELECT 1 FROM " + vt::SqlQuoteIdentifier(table_) + " WHERE rowid = ?");
   statement->BindInteger(1, key);
   if (!statement->Step())
-    throw EDatabaseError("The record was deleted by another user after it was read, so your changes were not saved.");
-  throw EDatabaseError(
+    throw EStaleRowError("The record was deleted by another user after it was read, so your changes were not saved.");
+  throw EStaleRowError(
       "The record was changed by another user after it was read, so your changes were not saved. "
       "Reload the record (Refresh Data) to see what is stored, then make your changes again.");
 }
