@@ -842,10 +842,11 @@ String TADOTable::SelectText() const {
       where += (where.empty() ? " WHERE " : " AND ") + vt::SqlQuoteIdentifier(name) + " = ?";
     sql += where;
   }
+  // Rows that the index fields leave level (all of them, without index fields) keep the order
+  // they were added in, whichever index SQLite walks to find them.
   String order;
-  for (const String& name : vt::SplitFieldNames(indexFieldNames_))
-    order += (order.empty() ? " ORDER BY " : ", ") + vt::SqlQuoteIdentifier(name);
-  return sql + order;
+  for (const String& name : vt::SplitFieldNames(indexFieldNames_)) order += vt::SqlQuoteIdentifier(name) + ", ";
+  return sql + " ORDER BY " + order + "rowid";
 }
 
 // Null keys (master closed, empty or inserting) match no detail row.
