@@ -427,7 +427,7 @@ TEST_F(WithAThirdWeek, AddThisRoomForASessionTheOtherCopyDeletedIsRefused) {
       {{"main", "page TabSheet3", "select session " + session, "act acDelete yes ok"}});
   SCOPED_TRACE("a showed: " + Joined(shown.a) + "; b showed: " + Joined(shown.b));
   ASSERT_EQ(shown.a.size(), 2u);
-  EXPECT_EQ(Joined({shown.a[1]}), "Error: This Session was deleted by another user: nothing was saved.");
+  EXPECT_EQ(Joined({shown.a[1]}), "Vantrel: This Session was deleted by another user: nothing was saved.");
   EXPECT_EQ(camp.Value("SELECT COUNT(*) FROM Rooms WHERE SessionID = " + session).AsInteger(), 0);
   EXPECT_TRUE(SQLDataModule->qRooms->IsEmpty()) << "the list shows what is stored";
   ExpectEverythingAgrees("after the refused room");
