@@ -321,7 +321,7 @@ void TSQLDataModule::CreateDesign() {
       {"SELECT AttendeeSession.CamperID, Sessions.SessionID, AttendeeSession.SessionType, "
        "Sessions.Description, Teams.LeagueName, Teams.TeamName, Sessions.SessionActive",
        "FROM (Sessions INNER JOIN (Attendees INNER JOIN AttendeeSession ON Attendees.CamperID = "
-       "AttendeeSession.CamperID) ON Sessions.SessionID = AttendeeSession.SessionID) INNER JOIN Teams "
+       "AttendeeSession.CamperID) ON Sessions.SessionID = AttendeeSession.SessionID) LEFT JOIN Teams "
        "ON (Teams.TeamID = AttendeeSession.TeamID) AND (Sessions.SessionID = Teams.SessionID)",
        "WHERE AttendeeSession.CamperID= 1  ",
        "AND Sessions.SessionActive = -1"},

@@ -147,6 +147,9 @@ private:
   void RebuildOpenSessions();
   void ShowAmountDue();
   void ShowAmountDue(Currency due);
+  // After a refusal: the enrolments, the open sessions (the one chosen kept while it is owed on,
+  // with its amount due) and the history as stored now.
+  void ShowStoredMoney();
 
   vt::NewRowStart newRow_;
 };

@@ -136,6 +136,8 @@ private:
   // Raises the refusal of a pay list that no longer adds up to the total shown, or of a row
   // asking more than its enrolment owes now.
   void RefusePayList(Currency shown);
+  // After a refusal: the enrolments, the invoices, the history and the pay list as stored now.
+  void ShowStoredMoney();
 
   vt::NewRowStart newRow_;
 };

@@ -4,6 +4,8 @@
 // transaction each.
 #include "app/forms/AddEditSessions.h"
 
+#include <functional>
+
 #include "app/DBMaskEdit.h"
 #include "app/GridWidths.h"
 #include "app/ProgramIni.h"
@@ -51,6 +53,20 @@ void CopyDefaultTypes() {
   }
 }
 
+// The writes of a room list in one transaction; the list then shows the session's rooms as
+// stored, whether they went through or not.
+void WriteRooms(TADOQuery* rooms, const std::function<void()>& writes) {
+  try {
+    vt::Transaction transaction(Connection());
+    writes();
+    transaction.Commit();
+  } catch (...) {
+    vt::Reopen(rooms);
+    throw;
+  }
+  vt::Reopen(rooms);
+}
+
 // Deletes the selected room of the list once the user confirms: the enrolments placed in it
 // lose their room, then the room goes. Only a room of the edited session, as stored now, is
 // deleted; the list then shows the session's rooms as stored, whatever happened.
@@ -59,17 +75,11 @@ void DeleteSelectedRoom(TADOQuery* rooms, const vt::RoomTables& tables) {
   if (Application->MessageBox("Are you sure you want to delete this Room?", "Comfirm delete", MB_YESNO) != IDYES)
     return;
   const String room = vt::KeyText(rooms, "RoomID");
-  try {
-    vt::Transaction transaction(Connection());
+  WriteRooms(rooms, [&] {
     vt::RequireRow(tables.rooms, "RoomID = " + room + " AND SessionID = " + vt::CurrentSessionId(), "Room");
     vt::ReleaseRoom(Connection(), tables, StrToInt(room));
     Connection()->Execute(String("DELETE FROM ") + tables.rooms + " WHERE RoomID = " + room);
-    transaction.Commit();
-  } catch (...) {
-    vt::Reopen(rooms);
-    throw;
-  }
-  vt::Reopen(rooms);
+  });
 }
 
 }  // namespace
@@ -179,8 +189,9 @@ void TAddEditSessionsForm::BitBtn3Click(TObject*) {
   });
 }
 
-// Add This Room: a room of the session with all its places free. The inputs keep their values,
-// so several like rooms are added by repeated clicks.
+// Add This Room: a room of the session with all its places free, once the session is found
+// stored (another copy of the program may have deleted it). The inputs keep their values, so
+// several like rooms are added by repeated clicks; the list then shows what is stored.
 void TAddEditSessionsForm::BitBtn2Click(TObject*) {
   if (Edit1->Text().empty() || Edit2->Text().empty() || VtCalcEdit1->Value() == 0) {
     Application->MessageBox("Please fill out all room information.", "Error", MB_OK);
@@ -189,15 +200,18 @@ void TAddEditSessionsForm::BitBtn2Click(TObject*) {
   }
   const int size = VtCalcEdit1->AsInteger();
   TADOQuery* rooms = CheckBox2->Checked() ? SQLDataModule->qCRooms : SQLDataModule->qRooms;
-  vt::Reopen(rooms);
-  rooms->Append();
-  rooms->FieldByName("SessionID")->SetAsInteger(SQLDataModule->qSessions->FieldByName("SessionID")->AsInteger());
-  rooms->FieldByName("HotelName")->SetAsString(Edit1->Text());
-  rooms->FieldByName("RoomNumber")->SetAsString(Edit2->Text());
-  rooms->FieldByName("NumberInRoom")->SetAsInteger(size);
-  rooms->FieldByName("NumberAvailable")->SetAsInteger(size);
-  vt::PostOrGiveUp(rooms);
-  vt::Reopen(rooms);
+  const String session = vt::CurrentSessionId();
+  WriteRooms(rooms, [&] {
+    vt::RequireSession(session);
+    vt::Reopen(rooms);
+    rooms->Append();
+    rooms->FieldByName("SessionID")->SetAsInteger(StrToInt(session));
+    rooms->FieldByName("HotelName")->SetAsString(Edit1->Text());
+    rooms->FieldByName("RoomNumber")->SetAsString(Edit2->Text());
+    rooms->FieldByName("NumberInRoom")->SetAsInteger(size);
+    rooms->FieldByName("NumberAvailable")->SetAsInteger(size);
+    vt::PostOrGiveUp(rooms);
+  });
   Edit1->SetFocus();
 }
 

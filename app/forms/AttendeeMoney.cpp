@@ -118,6 +118,8 @@ void TAddEditAttendeesForm::BitBtn2Click(TObject* Sender) {
     OpenScratch(enrolment, EnrolmentSql(sessionId, CamperId()));
     if (!enrolment->IsEmpty()) {
       Refuse(signedUp);
+      vt::ShowStoredPerson(Attendees());  // another copy may have signed it up
+      ShowStoredMoney();
       return;
     }
   }
@@ -130,7 +132,7 @@ void TAddEditAttendeesForm::BitBtn2Click(TObject* Sender) {
   const Currency price = type->FieldByName("TotalCosts")->AsCurrency();
   const String sessionType = type->FieldByName("Type")->AsString();
   type->Close();
-  vt::WriteTogether(Attendees(), [&] {
+  const bool signedUpNow = vt::WriteTogether(Attendees(), [&] {
     vt::RequireSession(sessionId);
     vt::StorePersonRow(Attendees());  // a new attendee gets its CamperID here
     vt::AddToTotals(Attendees(), {{"TotalCharged", price}, {"BalanceDue", price}});
@@ -148,6 +150,7 @@ void TAddEditAttendeesForm::BitBtn2Click(TObject* Sender) {
     enrolment->Post();
     AppendLedgerRow(sessionId, price, "Charge");
   });
+  if (!signedUpNow) return ShowStoredMoney();
   ShowEnrolments();
   SQLDataModule->tAttendeeTrx->Requery();
 }
@@ -164,7 +167,7 @@ void TAddEditAttendeesForm::BitBtn3Click(TObject* Sender) {
     return;
   const String sessionId = enrolments->FieldByName("SessionID")->AsString();
   bool roomFreed = false;
-  vt::WriteTogether(Attendees(), [&] {
+  const bool removed = vt::WriteTogether(Attendees(), [&] {
     TADOQuery* enrolment = RequireEnrolment(sessionId);
     const Currency costs = enrolment->FieldByName("TotalCosts")->AsCurrency();
     vt::StorePersonRow(Attendees());
@@ -174,6 +177,7 @@ void TAddEditAttendeesForm::BitBtn3Click(TObject* Sender) {
     enrolment->Delete();
     AppendLedgerRow(sessionId, -costs, "Credit");
   });
+  if (!removed) return ShowStoredMoney();
   if (roomFreed) {
     const std::initializer_list<TDataSet*> roomPages = {SQLDataModule->qAttendeesInRooms,
                                                         SQLDataModule->qAttendeesAlreadyInRooms, SQLDataModule->tRooms};
@@ -195,6 +199,16 @@ void TAddEditAttendeesForm::ShowAmountDue() {
 
 void TAddEditAttendeesForm::ShowAmountDue(Currency due) { VtCalcEdit2->SetText(CurrToStr(due)); }
 
+void TAddEditAttendeesForm::ShowStoredMoney() {
+  const String chosen = ComboBox3->Text();
+  ShowEnrolments();
+  SQLDataModule->tAttendeeTrx->Requery();
+  const int stillOwed = ComboBox3->Items()->IndexOf(chosen);
+  if (stillOwed <= 0) return ShowAmountDue(Currency());
+  ComboBox3->SetItemIndex(stillOwed);
+  ShowAmountDue();
+}
+
 // Pay: a check against the enrolment chosen in the open-sessions list, never more than is owed:
 // first than what the editor shows, then than what is stored when the transaction has begun
 // (another copy of the program may have taken a payment meanwhile).
@@ -203,11 +217,13 @@ void TAddEditAttendeesForm::BitBtn4Click(TObject* Sender) {
   Currency amount, due;
   if (!vt::ReadAmount(VtCalcEdit1, amount) || !vt::ReadAmount(VtCalcEdit2, due)) return;
   const String sessionId = ComboBox3->Text();
-  if (!PassesCheck([&] { RequireEnrolment(sessionId); })) {
-    ShowEnrolments();  // the lists as they are stored now
-    return;
+  if (!PassesCheck([&] {
+        RequireEnrolment(sessionId);
+        RefuseOverpayment(amount, due, Attendee("BalanceDue")->AsCurrency());
+      })) {
+    vt::ShowStoredPerson(Attendees());  // another copy of the program may have changed what is owed
+    return ShowStoredMoney();
   }
-  if (!PassesCheck([&] { RefuseOverpayment(amount, due, Attendee("BalanceDue")->AsCurrency()); })) return;
   Currency left;  // the enrolment's balance as the payment stored it
   const bool paid = vt::WriteTogether(Attendees(), [&] {
     TADOQuery* enrolment = RequireEnrolment(sessionId);
@@ -223,10 +239,7 @@ void TAddEditAttendeesForm::BitBtn4Click(TObject* Sender) {
     left = balance->AsCurrency();
     AppendLedgerRow(sessionId, -amount, Edit2->Text());
   });
-  if (!paid) {
-    RebuildOpenSessions();  // the sessions still owed as stored now
-    return;
-  }
+  if (!paid) return ShowStoredMoney();
   SQLDataModule->tAttendeeTrx->Requery();
   VtCalcEdit1->SetValue(0);
   Edit2->SetText("");

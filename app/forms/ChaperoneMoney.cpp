@@ -75,6 +75,8 @@ void TAddEditChaperonesForm::BitBtn2Click(TObject* Sender) {
   const String signedUp = "This " + chaperone + " is already signed up for this " + session;
   if (!ChaperoneId().empty() && !OpenEnrolment(CurrentSessionId(), ChaperoneId())->IsEmpty()) {
     Refuse(signedUp);
+    vt::ShowStoredPerson(SQLDataModule->qChaperones);  // another copy may have signed it up
+    ShowStoredMoney();
     return;
   }
   Currency fee;
@@ -85,7 +87,7 @@ void TAddEditChaperonesForm::BitBtn2Click(TObject* Sender) {
   }
   if (!vt::Confirmed("Sign this " + chaperone + " up for this " + session + "?", "Confirm Sign Up")) return;
   const String sessionId = CurrentSessionId();
-  vt::WriteTogether(SQLDataModule->qChaperones, [&] {
+  const bool signedUpNow = vt::WriteTogether(SQLDataModule->qChaperones, [&] {
     vt::RequireSession(sessionId);
     ChangeTotals(fee, Currency());  // a new chaperone gets its ChaperoneID here
     TADOQuery* enrolment = OpenEnrolment(sessionId, ChaperoneId());
@@ -101,10 +103,11 @@ void TAddEditChaperonesForm::BitBtn2Click(TObject* Sender) {
     ShowEnrolments();
     AppendLedgerRow(sessionId, ChaperoneId(), fee, "Invoice");
   });
+  if (!signedUpNow) ShowStoredMoney();
 }
 
-// The enrolment's own fee is credited, its room gets the place back, and the credit names the
-// removed enrolment's session.
+// The enrolment's own fee is credited, its room gets the place back, the credit names the
+// removed enrolment's session, and its row leaves the pay list (there is nothing left to pay).
 void TAddEditChaperonesForm::BitBtn3Click(TObject* Sender) {
   TADOQuery* active = SQLDataModule->qChaperoneSession;
   const String chaperone = ChaperoneNoun();
@@ -120,10 +123,13 @@ void TAddEditChaperonesForm::BitBtn3Click(TObject* Sender) {
     ChangeTotals(-fee, Currency());
     vt::GivePlaceBack(SQLDataModule->dbVantrelADO, vt::kChaperoneRooms, StrToInt(sessionId), StrToInt(ChaperoneId()));
     enrolment->Delete();
+    SQLDataModule->dbVantrelADO->Execute("DELETE FROM PayChaperones WHERE ChaperoneID = " + ChaperoneId() +
+                                         " AND SessionID = " + sessionId);
     ShowEnrolments();
     AppendLedgerRow(sessionId, ChaperoneId(), -fee, "Credit");
   });
-  if (!removed) ShowEnrolments();
+  if (removed) ShowPayList();
+  else ShowStoredMoney();
 }
 
 // The selected enrolment into the pay list, checked against what is stored: the enrolment and
@@ -134,7 +140,7 @@ void TAddEditChaperonesForm::BitBtn11Click(TObject* Sender) {
   if (enrolments->IsEmpty() || !vt::ReadAmount(VtCalcEdit2, amount) || amount == Currency()) return;
   TADOTable* payList = SQLDataModule->tPayChaperones;
   const String sessionId = KeyText(enrolments, "SessionID");
-  vt::WriteTogether(SQLDataModule->qChaperones, [&] {
+  const bool listed = vt::WriteTogether(SQLDataModule->qChaperones, [&] {
     TADOQuery* enrolment = RequireEnrolment(sessionId, ChaperoneId());
     if (amount > enrolment->FieldByName("BalanceOwed")->AsCurrency()) throw vt::ERefusal("You can't pay more than is owed.");
     vt::Reopen(payList);
@@ -145,7 +151,8 @@ void TAddEditChaperonesForm::BitBtn11Click(TObject* Sender) {
     payList->FieldByName("Amount")->SetAsCurrency(amount);
     vt::PostOrGiveUp(payList);
   });
-  ShowPayList();
+  if (listed) ShowPayList();
+  else ShowStoredMoney();
 }
 
 void TAddEditChaperonesForm::VtCalcEdit2KeyPress(TObject* Sender, char& Key) {
@@ -213,8 +220,8 @@ void TAddEditChaperonesForm::BitBtn4Click(TObject* Sender) {
     ChangeTotals(Currency(), total);
     EmptyPayList();
   });
+  if (!paid) return ShowStoredMoney();
   ShowPayList();
-  if (!paid) return;
   Edit2->SetText("");
   Application->MessageBox("Payments have been credited.", "Posting Complete", MB_OK);
 }
@@ -249,6 +256,12 @@ Currency TAddEditChaperonesForm::PayListTotal() {
 void TAddEditChaperonesForm::ShowPayList() {
   vt::Reopen(SQLDataModule->tPayChaperones, true);
   SetPayrollTotal(PayListTotal());
+}
+
+void TAddEditChaperonesForm::ShowStoredMoney() {
+  ShowEnrolments();
+  vt::Reopen(SQLDataModule->tChaperoneTrx, true);
+  ShowPayList();
 }
 
 void TAddEditChaperonesForm::SetPayrollTotal(Currency total) { VtCalcEdit1->SetValue(total.ToExtended()); }

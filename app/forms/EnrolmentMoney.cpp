@@ -53,6 +53,33 @@ void AddToTotals(TDataSet* person, std::initializer_list<TotalChange> changes) {
   person->Edit();
 }
 
+namespace {
+
+// The stored row read back into the person's row: its pending changes are posted inside a
+// transaction that is then undone, and go back in as typed. A post refused (another copy
+// changed a column typed here) leaves the row as it was read before and raises.
+void ReadBackStoredPerson(TDataSet* person, const TPendingEdit& typed) {
+  person->ResumeEdit(typed);  // the row as last posted, which an undone write may have left
+  if (typed.inserting) return;  // not stored yet: there is nothing to read
+  try {
+    Transaction undone(SQLDataModule->dbVantrelADO);
+    StorePersonRow(person);
+  } catch (...) {
+    person->ResumeEdit(typed);
+    throw;
+  }
+  person->ResumeEdit(typed);
+}
+
+}  // namespace
+
+void ShowStoredPerson(TDataSet* person) {
+  person->UpdateRecord();
+  const TPendingEdit typed = person->PendingEdit();
+  DisabledControls quiet(person);
+  ReadBackStoredPerson(person, typed);
+}
+
 // The editor's controls hear the outcome once: posting and editing the person's row again
 // inside the operation would switch every bound control to read-only and back. Their pending
 // texts go into the row first.
@@ -68,14 +95,17 @@ bool WriteTogether(TDataSet* person, const std::function<void()>& writes) {
       transaction.Commit();
       return true;
     } catch (const ERefusal& refused) {
-      person->ResumeEdit(typed);
       refusal = refused.Message();
     } catch (const ERangeError& outOfRange) {  // a total would leave the currency range
-      person->ResumeEdit(typed);
       refusal = outOfRange.Message();
     } catch (...) {
       person->ResumeEdit(typed);
       throw;
+    }
+    try {
+      ReadBackStoredPerson(person, typed);
+    } catch (const EDatabaseError& unread) {
+      refusal += "\n\n" + unread.Message();
     }
   }
   Refuse(refusal);

@@ -58,8 +58,13 @@ void AddToTotals(TDataSet* person, std::initializer_list<TotalChange> changes);
 // failure nothing stays written, the person's row is the row as stored now with what the user
 // typed back in (never the totals read before: Done can only write totals computed inside a
 // transaction), and the reason goes on to the application's error report; on an ERefusal or a
-// total leaving the currency range (ERangeError) the same, its message is shown as a refusal and
-// the result is false.
+// total leaving the currency range (ERangeError) the same, the row read again from the file
+// (with what another copy of the program wrote meanwhile), its message is shown as a refusal
+// and the result is false.
 bool WriteTogether(TDataSet* person, const std::function<void()>& writes);
+
+// After a refusal made before any transaction: the person's row as stored now, with what the
+// user typed back in. Done can only write totals read this way or computed inside a transaction.
+void ShowStoredPerson(TDataSet* person);
 
 }  // namespace vt

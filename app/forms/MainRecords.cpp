@@ -1,6 +1,7 @@
 // The record commands of the first four pages: add, edit and delete through the record editors,
 // Edit Company Info, the searches of the attendee, chaperone and session pages with their resets,
 // the Classes status filter and the Exit buttons.
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "db/SqlText.h"
 #include "rtl/DateTime.h"
 #include "rtl/Format.h"
+#include "rtl/Locale.h"
 #include "rtl/StringList.h"
 #include "ui/controls/ActnList.h"
 #include "ui/controls/ComCtrls.h"
@@ -164,12 +166,50 @@ bool IsWholeNumber(const String& text) {
   return true;
 }
 
+// A date part of BeginDate in SQL: the strftime field as a number, padded or named.
+String BeginDateField(const char* field) { return String("strftime('") + field + "', BeginDate + 2415018.5)"; }
+String BeginDateNumber(const char* field) { return "CAST(" + BeginDateField(field) + " AS INTEGER)"; }
+String BeginDateName(const char* field, const String* names, int count, int first) {
+  String sql = "CASE " + BeginDateNumber(field);
+  for (int i = 0; i < count; ++i) sql += " WHEN " + IntToStr(first + i) + " THEN " + vt::SqlQuote(names[i]);
+  return sql + " END";
+}
+
+// BeginDate in SQL as the text the session grid shows for it: the locale's short date format
+// (its day, month and year letters, "/" for the date separator, anything else as it stands).
+String BeginDateText() {
+  const FormatSettings& locale = Locale();
+  const String& format = locale.ShortDateFormat;
+  String sql;
+  for (size_t i = 0, run = 1; i < format.size(); i += run) {
+    const char letter = char(std::toupper(static_cast<unsigned char>(format[i])));
+    for (run = 1; std::isalpha(static_cast<unsigned char>(letter)) && i + run < format.size() &&
+                  std::toupper(static_cast<unsigned char>(format[i + run])) == letter;)
+      ++run;
+    String piece;
+    if (letter == 'D')
+      piece = run == 1 ? BeginDateNumber("%d") : run == 2 ? BeginDateField("%d")
+              : BeginDateName("%w", run == 3 ? locale.ShortDayNames : locale.LongDayNames, 7, 0);
+    else if (letter == 'M')
+      piece = run == 1 ? BeginDateNumber("%m") : run == 2 ? BeginDateField("%m")
+              : BeginDateName("%m", run == 3 ? locale.ShortMonthNames : locale.LongMonthNames, 12, 1);
+    else if (letter == 'Y')
+      piece = run <= 2 ? "substr(" + BeginDateField("%Y") + ", 3)" : BeginDateField("%Y");
+    else if (letter == '/')
+      piece = vt::SqlQuote(locale.DateSeparator);
+    else
+      piece = vt::SqlQuote(format.substr(i, run));
+    sql += (sql.empty() ? "" : " || ") + piece;
+  }
+  return sql;
+}
+
 // Line 2 of qSessions for a Begin Date search: the sessions that begin on the date typed in the
 // locale's short date format (leading zeros optional); without a year, on that day of any year.
-// None when the text is no date.
-std::optional<String> BeginDateLine(const String& text) {
+// Any other text is a part of the date as the grid shows it ("2027", "/6/").
+String BeginDateLine(const String& text) {
   DateParts date;
-  if (!TryStrToDateParts(Trim(text), date)) return std::nullopt;
+  if (!TryStrToDateParts(Trim(text), date)) return "AND " + BeginDateText() + " Like " + vt::SqlQuote("%" + text + "%");
   if (!date.HasYear) {
     const String monthDay = Format("%.2d-%.2d", {date.Month, date.Day});
     return "AND strftime('%m-%d', BeginDate + 2415018.5) = " + vt::SqlQuote(monthDay);
@@ -186,19 +226,13 @@ std::optional<String> StatusLine(TRadioGroup* status) {
   return String(lines[index]);
 }
 
-// Runs the Classes search. A Begin Date text that is no date is refused with its message; the
-// list then changes not at all, or, with statusAnyway, to the status chosen only.
-void SearchSessions(TMainForm* main, bool statusAnyway) {
+// Runs the Classes search.
+void SearchSessions(TMainForm* main) {
   std::vector<LineText> lines;
   const String text = main->Edit3->Text();
   if (!text.empty()) {
     if (main->ComboBox3->ItemIndex() == 0) {
-      if (const std::optional<String> dateLine = BeginDateLine(text)) {
-        lines.emplace_back(2, *dateLine);
-      } else {
-        ShowError("Please enter a date such as " + DateToStr(Date()) + " to search by Begin Date.");
-        if (!statusAnyway) return;
-      }
+      lines.emplace_back(2, BeginDateLine(text));
     } else if (main->ComboBox3->ItemIndex() == 1) {
       lines.emplace_back(2, "AND Location Like " + vt::SqlQuote(text + "%"));
     }
@@ -303,7 +337,7 @@ void TMainForm::Edit2KeyPress(TObject* Sender, char& Key) {
 
 // The Classes search: the status of "View Status" and, with a search text, its begin-date or
 // location pattern; without a text or a chosen field the previous pattern stays.
-void TMainForm::BitBtn7Click(TObject* Sender) { SearchSessions(this, false); }
+void TMainForm::BitBtn7Click(TObject* Sender) { SearchSessions(this); }
 
 void TMainForm::BitBtn8Click(TObject* Sender) {
   std::vector<LineText> lines = {{2, ""}};
@@ -315,9 +349,8 @@ void TMainForm::Edit3KeyPress(TObject* Sender, char& Key) {
   if (Key == '\r') BitBtn7Click(Sender);
 }
 
-// A status chosen under "View Status" (or by Add) always shows: a Begin Date text that is no
-// date is refused and its previous pattern stays.
-void TMainForm::RadioGroup1Click(TObject* Sender) { SearchSessions(this, true); }
+// A status chosen under "View Status" (or by Add) shows with the search text's pattern.
+void TMainForm::RadioGroup1Click(TObject* Sender) { SearchSessions(this); }
 
 // The Exit button of every page.
 void TMainForm::BitBtn14Click(TObject* Sender) {

@@ -5,6 +5,7 @@
 #include "components/edits/CurrEdit.h"
 #include "db/ADODB.h"
 #include "db/Fields.h"
+#include "db/StaleRow.h"
 #include "ui/controls/Buttons.h"
 #include "ui/forms/Forms.h"
 
@@ -29,7 +30,13 @@ void FocusWhenShown(TWinControl* control) {
 
 void ShowError(const String& text) { Application->MessageBox(text, "Error", MB_OK); }
 
-String WithReason(const char* text, const Exception& e) { return String(text) + "\n\n" + e.Message(); }
+// The list's message stands as it is for what the database refused in the row itself (a key
+// another copy took meanwhile); a change or deletion by another copy and the file's own trouble
+// (full, locked) add their reason, which the message would not tell.
+String ListMessage(const char* text, const Exception& e) {
+  const bool reasonTold = dynamic_cast<const EStaleRowError*>(&e) || dynamic_cast<const EDatabaseFileError*>(&e);
+  return reasonTold ? String(text) + "\n\n" + e.Message() : String(text);
+}
 
 }  // namespace
 
@@ -95,7 +102,7 @@ void SettingsList::SaveNew() {
     Table->Post();
   } catch (const Exception& e) {
     if (Table->State() == dsInsert) Table->Cancel();
-    ShowError(WithReason(Texts.OtherFailure, e));
+    ShowError(ListMessage(Texts.OtherFailure, e));
     return;
   }
   vt::Reopen(Table);
@@ -109,7 +116,7 @@ void SettingsList::SaveEdited() {
     Table->Post();
   } catch (const Exception& e) {
     ShowStored(typed);
-    ShowError(WithReason(Texts.FailedSave, e));
+    ShowError(ListMessage(Texts.FailedSave, e));
     return;
   }
   ReopenOnSameRow(Table);

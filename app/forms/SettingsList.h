@@ -46,8 +46,9 @@ public:
   void Edit();
   // Adding: required values, the duplicate check (letter case ignored, as the key's index
   // does), Append and Post. Editing: Post and back to the row. A save that fails shows the
-  // list's message with the database's reason and the list as stored: the panel stays open
-  // with what was typed, or closes when another copy of the program deleted the row.
+  // list's message (with the reason when another copy of the program changed or deleted the
+  // row, or the file stopped it) and the list as stored: the panel stays open with what was
+  // typed, or closes when another copy of the program deleted the row.
   void Save();
   void Delete();
   // A pending edit is dropped and the panel hidden.

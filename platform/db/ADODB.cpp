@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "db/DataSource.h"
 #include "db/LocaleOrder.h"
 #include "db/PartedRead.h"
 #include "db/SqlText.h"
 #include "db/SqliteStatement.h"
+#include "db/StaleRow.h"
 #include "db/WalkOrder.h"
 
 namespace {
@@ -699,8 +702,8 @@ void TCustomADODataSet::RefuseStaleUpdate(std::int64_t key) {
   vt::StatementUse statement = connection_->Reuse("SELECT 1 FROM " + vt::SqlQuoteIdentifier(table_) + " WHERE rowid = ?");
   statement->BindInteger(1, key);
   if (!statement->Step())
-    throw EDatabaseError("The record was deleted by another user after it was read, so your changes were not saved.");
-  throw EDatabaseError(
+    throw EStaleRowError("The record was deleted by another user after it was read, so your changes were not saved.");
+  throw EStaleRowError(
       "The record was changed by another user after it was read, so your changes were not saved. "
       "Reload the record (Refresh Data) to see what is stored, then make your changes again.");
 }
@@ -820,6 +823,34 @@ namespace {
 bool HasMaster(TDataSource* source, const String& masterFields) {
   return source && !masterFields.empty();
 }
+
+// Whether a unique index of the table begins with the lead columns and goes on with others (a
+// session's leagues, unique by session and name): walking it orders the rows the lead columns
+// leave level by those others. The schema stays as it is while the program runs, so each
+// answer is kept.
+bool UniqueKeyGoesOn(sqlite3* db, const String& table, const std::vector<String>& lead) {
+  static std::mutex guard;
+  static std::map<std::pair<sqlite3*, String>, bool> answers;
+  String key = table;
+  for (const String& name : lead) key += ";" + LowerCase(name);
+  const std::lock_guard<std::mutex> lock(guard);
+  if (const auto known = answers.find({db, key}); known != answers.end()) return known->second;
+  bool goesOn = false;
+  vt::SqliteStatement indexes(db, "SELECT name FROM pragma_index_list(" + vt::SqlQuote(table) + ") WHERE \"unique\"");
+  while (!goesOn && indexes.Step()) {
+    const String index = reinterpret_cast<const char*>(sqlite3_column_text(indexes.Handle(), 0));
+    vt::SqliteStatement columns(db, "SELECT name FROM pragma_index_info(" + vt::SqlQuote(index) + ") ORDER BY seqno");
+    size_t matched = 0, count = 0;
+    for (; columns.Step(); ++count) {
+      const unsigned char* name = sqlite3_column_text(columns.Handle(), 0);
+      if (count == matched && matched < lead.size() && name && SameText(reinterpret_cast<const char*>(name), lead[matched]))
+        ++matched;
+    }
+    goesOn = matched == lead.size() && count > matched;
+  }
+  answers[{db, key}] = goesOn;
+  return goesOn;
+}
 }  // namespace
 
 // The detail's link fields: the first index fields, or the master's names without an index.
@@ -844,7 +875,18 @@ String TADOTable::SelectText() const {
   String order;
   for (const String& name : vt::SplitFieldNames(indexFieldNames_))
     order += (order.empty() ? " ORDER BY " : ", ") + vt::SqlQuoteIdentifier(name);
+  // Rows that the index fields leave level keep the order they were added in, also where SQLite
+  // would find them through a unique key that goes on with other columns.
+  if (const std::vector<String> lead = LeadFieldNames(); !lead.empty() && UniqueKeyGoesOn(Database(), tableName_, lead))
+    order += (order.empty() ? " ORDER BY " : ", ") + String("rowid");
   return sql + order;
+}
+
+// The fields SQLite finds the rows by: the index fields, or the master's link fields.
+std::vector<String> TADOTable::LeadFieldNames() const {
+  std::vector<String> index = vt::SplitFieldNames(indexFieldNames_);
+  if (!index.empty()) return index;
+  return HasMaster(MasterSource(), masterFields_) ? DetailFieldNames() : std::vector<String>();
 }
 
 // Null keys (master closed, empty or inserting) match no detail row.

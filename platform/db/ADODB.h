@@ -166,6 +166,7 @@ class TADOTable : public TCustomADODataSet {
   class MasterLink;
   friend class MasterLink;
   std::vector<String> DetailFieldNames() const;
+  std::vector<String> LeadFieldNames() const;
   std::vector<Variant> CurrentMasterValues() const;
   void MasterChanged();
 

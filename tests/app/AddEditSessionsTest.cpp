@@ -159,11 +159,11 @@ TEST_F(AddEditSessionsTest, ARepriceOfATypeAnotherCopyChangedOrDeletedShowsTheTy
   struct Case {
     const char* otherCopy;
     const char* reason;
-    const char* listed;  // the types list afterwards: type and price, the current one first
+    const char* listed;  // the types list afterwards: type and price, the current one first, then all as added
   };
   const Case cases[] = {
       {"UPDATE SessionSessionTypes SET TotalCosts = 425 WHERE Type = 'R'",
-       "The record was changed by another user after it was read", "R 425; D 250, R 425"},
+       "The record was changed by another user after it was read", "R 425; R 425, D 250"},
       {"DELETE FROM SessionSessionTypes WHERE Type = 'R'",
        "The record was deleted by another user after it was read", "D 250; D 250"},
   };

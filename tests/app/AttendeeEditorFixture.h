@@ -105,11 +105,20 @@ protected:
         << "free places, " << when;
   }
 
-  // Puts an enrolment into a room as the room pages do: the room loses a free place.
+  // Puts an enrolment into a room as the room pages do, whole or not at all: the room loses a
+  // free place.
   void PlaceInRoom(int sessionId, int camperId, int roomId) {
-    camp.Execute("UPDATE AttendeeSession SET RoomID = " + IntToStr(roomId) + " WHERE SessionID = " +
-                 IntToStr(sessionId) + " AND CamperID = " + IntToStr(camperId));
-    camp.Execute("UPDATE Rooms SET NumberAvailable = NumberAvailable - 1 WHERE RoomID = " + IntToStr(roomId));
+    camp.Execute("SAVEPOINT place");
+    try {
+      camp.Execute("UPDATE AttendeeSession SET RoomID = " + IntToStr(roomId) + " WHERE SessionID = " +
+                   IntToStr(sessionId) + " AND CamperID = " + IntToStr(camperId));
+      camp.Execute("UPDATE Rooms SET NumberAvailable = NumberAvailable - 1 WHERE RoomID = " + IntToStr(roomId));
+    } catch (...) {
+      camp.Execute("ROLLBACK TO place");
+      camp.Execute("RELEASE place");
+      throw;
+    }
+    camp.Execute("RELEASE place");
   }
 
   CampFixture camp;

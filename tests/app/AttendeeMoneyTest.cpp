@@ -7,6 +7,7 @@
 
 #include "app/DBMaskEdit.h"
 #include "components/edits/CurrEdit.h"
+#include "components/edits/VtDBCtrl.h"
 #include "components/edits/VtDBDateEdit.h"
 #include "db/SqlText.h"
 #include "rtl/FloatFormat.h"
@@ -664,8 +665,6 @@ TEST_F(AttendeeMoney, APaymentForAnEnrolmentRemovedMeanwhileSaysItIsNoLongerSign
   camp.Execute("INSERT INTO AttendeeTrx (CamperID, SessionID, AmountPaid, CheckNo) VALUES (" + Id(jones) + ", " +
                Id(week2) + ", -150, 'Credit')");
   camp.Execute("UPDATE Attendees SET TotalCharged = TotalCharged - 150, BalanceDue = BalanceDue - 150" + person);
-  data->qAttendees->FieldByName("TotalCharged")->SetAsFloat(Person("TotalCharged", jones));
-  data->qAttendees->FieldByName("BalanceDue")->SetAsFloat(Person("BalanceDue", jones));
 
   EnterPayment(50, "4321");
   EXPECT_EQ(Texts(Click(editor->BitBtn4, {mrOk})),
@@ -673,6 +672,8 @@ TEST_F(AttendeeMoney, APaymentForAnEnrolmentRemovedMeanwhileSaysItIsNoLongerSign
                 ": another user removed it. Nothing was saved.");
   EXPECT_EQ(Count("SELECT COUNT(*) FROM AttendeeTrx WHERE CheckNo = '4321'"), 0);
   EXPECT_EQ(editor->ComboBox3->Items()->IndexOf(Id(week2)), -1);
+  EXPECT_EQ(editor->VtDBCalcEdit1->Value(), Person("TotalCharged", jones)) << "the totals as stored now";
+  EXPECT_EQ(editor->VtDBCalcEdit3->Value(), Person("BalanceDue", jones));
   DialogResponder responder;
   responder.Answer(mrNo);
   CloseEditor();

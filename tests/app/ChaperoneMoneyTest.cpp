@@ -179,6 +179,32 @@ TEST_F(ChaperoneMoneyTest, APayrollCycleKeepsTheThreeLayersInAgreement) {
   });
 }
 
+// An enrolment on the pay list is removed in the same editor: its row leaves the list and the
+// payroll total, and Pay pays the rest.
+TEST_F(ChaperoneMoneyTest, RemovingAnEnrolmentTakesItsRowOffThePayList) {
+  RunEditor(coach, [&](TAddEditChaperonesForm* e) {
+    SignUp(e, week1);
+    SignUp(e, week2);
+    AddToPayList(e, week1, 300);
+    AddToPayList(e, week2, 250.55);
+    EXPECT_EQ(Payroll(e), 550.55);
+
+    Show(e, e->TabSheet2);
+    ASSERT_TRUE(SQLDataModule->qChaperoneSession->Locate("SessionID", Variant(week1), {}));
+    EXPECT_EQ(Texts(Press(e->BitBtn3, {mrYes})), "Confirm Removal: Remove this Chaperone from this Session?");
+    EXPECT_EQ(SQLDataModule->tPayChaperones->RecordCount(), 1);
+    EXPECT_EQ(SQLDataModule->tPayChaperones->FieldByName("SessionID")->AsInteger(), week2);
+    EXPECT_EQ(Payroll(e), 250.55);
+
+    Show(e, e->TabSheet4);
+    e->Edit2->SetText("1002");
+    EXPECT_EQ(Texts(Press(e->BitBtn4, {mrOk})), "Posting Complete: Payments have been credited.");
+    Person(300, 250.55, 49.45, "paid the rest");
+    Enrolment(week2, 300, 250.55, 49.45, "paid the rest");
+    ExpectLayersAgree(e, "paid the rest");
+  });
+}
+
 TEST_F(ChaperoneMoneyTest, RemoveCreditsTheEnrolmentsOwnFeeAfterTheSalaryChanged) {
   RunEditor(coach, [&](TAddEditChaperonesForm* e) {
     SignUp(e, week1);

@@ -265,6 +265,55 @@ TEST_F(EditCompanyTest, ListsRefuseDuplicatesWhateverTheirCaseAndMissingValuesAn
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Positions WHERE APosition = 'F'"), 1);
 }
 
+// A key typed over in edit mode that another row holds (letter case ignored, as the key's index
+// does): each list's message is shown as it stands, without the database's words, and the key
+// stays stored.
+TEST_F(EditCompanyTest, AKeyAnotherRowHoldsShowsEachListsOwnMessageAlone) {
+  StartWithCompany();
+  EditCompany([&] {
+    TEditCompanyForm* f = EditCompanyForm;
+    const struct {
+      TTabSheet* page;
+      TBitBtn* edit;
+      TBitBtn* save;
+      TADOTable* table;
+      const char* key;
+      const char* edited;
+      const char* taken;
+      const char* message;
+    } lists[] = {
+        {f->TabSheet2, f->BitBtn15, f->BitBtn10, SQLDataModule->tPositions, "APosition", "F", "g",
+         "Unable to save the record. Please make sure this position does not exist."},
+        {f->TabSheet3, f->BitBtn16, f->BitBtn11, SQLDataModule->tShirtSizes, "ShirtSize", "YS", "xl",
+         "Unable to save the record. Please make sure this shirt size does not exist."},
+        {f->TabSheet4, f->BitBtn14, f->BitBtn12, SQLDataModule->tDefaultLeagues, "LeagueName", "Juniors", "SENIORS",
+         "Unable to save the record. Please make sure this record does not exist."},
+        {f->TabSheet5, f->BitBtn17, f->BitBtn13, SQLDataModule->tSessionTypes, "Type", "R", "d",
+         "Unable to save the record. Please make sure this type does not exist."},
+    };
+    for (const auto& list : lists) {
+      SCOPED_TRACE(list.key);
+      ShowPage(list.page);
+      ASSERT_TRUE(list.table->Locate(list.key, Variant(list.edited), {}));
+      list.edit->Click();
+      list.table->FieldByName(list.key)->SetAsString(list.taken);
+      vt::DialogResponder responder;
+      responder.Answer(mrOk);
+      list.save->Click();
+      ASSERT_EQ(responder.Shown().size(), 1u);
+      EXPECT_EQ(responder.Last().Caption, "Error");
+      EXPECT_EQ(responder.Last().Text, list.message);
+      list.table->Cancel();
+    }
+    f->BitBtn4->Click();
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Positions WHERE APosition = 'F'") +
+                Count("SELECT COUNT(*) FROM ShirtSize WHERE ShirtSize = 'YS'") +
+                Count("SELECT COUNT(*) FROM DefaultLeagues WHERE LeagueName = 'Juniors'") +
+                Count("SELECT COUNT(*) FROM SessionType WHERE Type = 'R'"),
+            4);
+}
+
 // Another copy of the program changed or deleted the list row being edited: Save is refused with
 // that reason and the list shows what is stored; the panel stays with what was typed over the row
 // as stored now, or closes when the row is gone.

@@ -7,6 +7,7 @@
 #include "app/SQLData.h"
 #include "app/Startup.h"
 #include "app/forms/Main.h"
+#include "db/ADODB.h"
 #include "db/Fields.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
@@ -79,6 +80,25 @@ TEST_F(MainLeaguesTest, ImportReplacesTheSessionsLeaguesWithTheDefaultsByAgeOrBy
 
   Import(1, mrYes);
   EXPECT_EQ(Leagues(week1), "Juniors 3-5 Grade, Intermediates 6-8 Grade, Seniors 9-12 Grade");
+}
+
+// The leagues page lists a session's leagues, and the editors its types, in the order they were
+// added, not by name.
+TEST_F(MainLeaguesTest, LeaguesAndSessionTypesAreListedInTheOrderTheyWereAdded) {
+  for (const auto& [type, description] : {std::pair{"R", "Resident"}, {"D", "Day Camp"}, {"A", "Afternoons"}})
+    camp.AddSessionType(week1, type, description, 4, 100);
+  Start();
+  Import(0, mrYes);
+  const auto listed = [](TDataSet* rows, const char* field) {
+    String names;
+    for (rows->First(); !rows->Eof(); rows->Next()) names += rows->FieldByName(field)->AsString() + ", ";
+    return names;
+  };
+  EXPECT_EQ(listed(SQLDataModule->tLeagues, "LeagueName"), "Juniors, Intermediates, Seniors, ");
+  TADOTable* types = SQLDataModule->tSessionSessionTypes;
+  types->Close();
+  types->Open();
+  EXPECT_EQ(listed(types, "Description"), "Resident, Day Camp, Afternoons, ");
 }
 
 TEST_F(MainLeaguesTest, TheQuestionNamesTheLeaguesAsTheTabDoes) {

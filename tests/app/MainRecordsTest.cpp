@@ -439,28 +439,29 @@ TEST_F(MainRecordsTest, TheClassesStatusFilterAndSearchLines) {
   EXPECT_EQ(Sessions(), (Names{"Week 1"}));
 }
 
-// A Begin Date box holding no date: Search and Enter say so and change nothing, while a status
-// chosen under "View Status", or set by Add, is what the list shows.
-TEST_F(MainRecordsTest, WithNoDateInTheBeginDateBoxTheListStillFollowsTheStatus) {
+// A part of a date in the Begin Date box narrows the list under the status chosen under "View
+// Status", or set by Add, without a word.
+TEST_F(MainRecordsTest, APartOfADateInTheBeginDateBoxNarrowsTheListUnderEachStatus) {
   TMainForm* m = MainForm;
   ShowPage(m->TabSheet3);
   m->ComboBox3->SetItemIndex(0);
-  m->Edit3->SetText("soon");
+  m->Edit3->SetText("2030");
   vt::DialogResponder responder;
-  responder.Answer(mrOk).Answer(mrOk).Answer(mrOk);
   vt::ClickControl(m->BitBtn7);
   EXPECT_EQ(Sessions(), (Names{"Week 1", "Week 2"}));
   m->RadioGroup1->SetItemIndex(1);  // "Inactive"
   m->RadioGroup1Click(m->RadioGroup1);
   EXPECT_EQ(Sessions(), (Names{"Winter"}));
+  m->Edit3->SetText("2029");
+  vt::SendKey(m->Edit3, VK_RETURN);
+  EXPECT_EQ(Sessions(), Names{});
+  m->Edit3->SetText("2030");
   WithEditor(Pages()[2], m->acAdd, [&] {
     EXPECT_EQ(m->RadioGroup1->ItemIndex(), 0);
     AddEditSessionsForm->BitBtn1->Click();
   });
   EXPECT_EQ(Sessions(), (Names{"Week 1", "Week 2"}));
-  ASSERT_EQ(responder.Shown().size(), 3u);
-  for (const vt::ShownDialog& shown : responder.Shown())
-    EXPECT_EQ(shown.Text.substr(0, 26), "Please enter a date such a");
+  EXPECT_TRUE(responder.Shown().empty());
 }
 
 TEST_F(MainRecordsTest, TheRecordCommandsServeTheFirstFourPagesOnly) {

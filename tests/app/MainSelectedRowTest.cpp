@@ -27,8 +27,10 @@ using Names = std::set<String>;
 Names Column(TDataSet* rows, const char* field) {
   Names names;
   if (!rows->Active()) return names;
-  for (int row = 1; row <= rows->RecordCount(); ++row)
-    names.insert(rows->FieldValueAt(row, rows->FieldByName(field)).AsString());
+  for (int row = 1; row <= rows->RecordCount(); ++row) {
+    const Variant value = rows->FieldValueAt(row, rows->FieldByName(field));
+    names.insert(value.IsNull() ? String() : value.AsString());  // a session without a team: no name
+  }
   return names;
 }
 
@@ -120,8 +122,9 @@ TEST_F(MainSelectedRowTest, EveryDependentListShowsWhatTheFileHoldsForTheSelecte
        m->DBGrid1,
        "LastName",
        SQLDataModule->qAttendeesOnSpot,
-       "TeamName",
-       {{"Adams", {"Hawks", "Lions"}}, {"Baker", {"Owls"}}, {"Clark", {"Lions"}}, {"Dunn", {}}, {"Evans", {}}, {"", {}}},
+       "Description",
+       {{"Adams", {"Week 1", "Week 2"}}, {"Baker", {"Week 1"}}, {"Clark", {"Week 2"}}, {"Dunn", {}}, {"Evans", {"Week 1"}},
+        {"", {}}},
        {{"Down", key(VK_DOWN), "Baker"},
         {"End", key(VK_END), "Evans"},
         {"Up", key(VK_UP), "Dunn"},
@@ -181,7 +184,7 @@ TEST_F(MainSelectedRowTest, EveryDependentListShowsWhatTheFileHoldsForTheSelecte
 }
 
 // The selected attendee's sessions are read again when her page is shown: a team changed on the
-// team page meanwhile shows at once.
+// team page meanwhile shows at once, and a session she is on no team of stays listed without one.
 TEST_F(MainSelectedRowTest, TheAttendeesPageShowsTeamsChangedOnTheTeamPage) {
   TMainForm* m = MainForm;
   EXPECT_EQ(Column(SQLDataModule->qAttendeesOnSpot, "TeamName"), (Names{"Hawks", "Lions"}));
@@ -197,7 +200,8 @@ TEST_F(MainSelectedRowTest, TheAttendeesPageShowsTeamsChangedOnTheTeamPage) {
   vt::ProcessEventsUntilIdle();
   ASSERT_EQ(m->PageControl1->ActivePage(), m->TabSheet1);
   EXPECT_EQ(SQLDataModule->qAttendees->FieldByName("LastName")->AsString(), "Adams");
-  EXPECT_EQ(Column(SQLDataModule->qAttendeesOnSpot, "TeamName"), Names{"Lions"});
+  EXPECT_EQ(Column(SQLDataModule->qAttendeesOnSpot, "TeamName"), (Names{"", "Lions"}));
+  EXPECT_EQ(Column(SQLDataModule->qAttendeesOnSpot, "Description"), (Names{"Week 1", "Week 2"}));
 }
 
 }  // namespace

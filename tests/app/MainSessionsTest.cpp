@@ -430,7 +430,7 @@ TEST_F(ThreeSessions, ARandomMixOfCommandsKeepsEveryStayInItsOwnSession) {
         camp.Execute("DELETE FROM AttendeeSession WHERE SessionID = " + IntToStr(sessions[2]));
         camp.Execute("UPDATE Rooms SET NumberAvailable = NumberInRoom WHERE SessionID = " + IntToStr(sessions[2]));
         main->RadioGroup1->SetItemIndex(2);
-        main->RadioGroup1Click(main->RadioGroup1);
+        main->BitBtn8Click(main->BitBtn8);  // every session listed, whatever was searched before
         ASSERT_TRUE(data->qSessions->Locate("SessionID", Variant(sessions[2]), {}));
         main->PageControl1->SetActivePage(main->TabSheet3);
         main->acDeleteExecute(main);

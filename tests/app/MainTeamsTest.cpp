@@ -195,6 +195,17 @@ TEST_F(MainTeamsTest, MixedTeamsTakeEachPositionsNumberOldestFirstPassByPass) {
   }
 }
 
+// The leagues get their teams in the order they were added, not by name.
+TEST_F(MainTeamsTest, LeaguesGetTheirTeamsInTheOrderTheyWereAdded) {
+  camp.Execute("DELETE FROM Leagues");
+  AddLeague("Seniors", "Grade", 9, 12);
+  AddLeague("Juniors", "Age", 8, 10);
+  Start();
+  AutoCreate(kTeam, 10);
+  EXPECT_EQ(Teams(), (std::vector<String>{"Team1 Seniors: S1 S2 S3", "Team2 Juniors: Edge J1 J2 J3 J4 J5 J6 Late",
+                                          "Team3 Juniors:"}));
+}
+
 TEST_F(MainTeamsTest, DeletePartialTeamsDissolvesTeamsBelowOnEachTeamAndKeepsFullOnes) {
   Start();
   AutoCreate(kTeam, 5);
@@ -348,7 +359,7 @@ TEST_F(MainTeamsTest, AutoCreateTeamsStopsAtASessionOrLeagueAnotherCopyDeleted) 
        {"Team1 Juniors: Edge J1 J3 J4 J6", "Team2 Seniors: S1 S2 S3"}},
       {{"DELETE FROM AttendeeSession" + inSession, "DELETE FROM Teams" + inSession, "DELETE FROM Leagues" + inSession,
         "DELETE FROM Sessions" + inSession},
-       "1 Team was made and 5 of 13 were put on a Team before the run stopped; they keep their Teams, and running "
+       "1 Team was made and 3 of 13 were put on a Team before the run stopped; they keep their Teams, and running "
        "Auto Create Teams again places the rest.\n\nWhat stopped it: This Session was deleted by another user: that "
        "Team was not saved.",
        {}},
@@ -375,6 +386,8 @@ TEST_F(MainTeamsTest, AutoCreateTeamsStopsAtASessionOrLeagueAnotherCopyDeleted) 
     Stop();
     camp.Execute("UPDATE AttendeeSession SET TeamID = NULL");
     camp.Execute("DELETE FROM Teams");
+    // Juniors, deleted by the first case, comes back after the Seniors: the second case's first
+    // team is theirs.
     camp.Execute("INSERT OR IGNORE INTO Leagues (SessionID, LeagueName, AddBy, BeginRange, EndRange) VALUES (" +
                  IntToStr(session) + ", 'Juniors', 'Age', 8, 10)");
   }

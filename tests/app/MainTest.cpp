@@ -228,16 +228,26 @@ TEST_F(MainTest, TheBeginDateSearchReadsTheDateAsEachLocaleWritesIt) {
   }
 }
 
-TEST_F(MainTest, ABeginDateSearchForTextThatIsNoDateSaysSoAndKeepsTheList) {
+// Text that is no whole date finds the sessions whose begin date, as the grid shows it in the
+// locale, holds it; text no date holds finds none, and nothing is refused.
+TEST_F(MainTest, ABeginDateSearchByPartOfADateFindsTheDatesShownWithIt) {
+  const int nextYear = camp.AddSession("Week 2 again", EncodeDate(2031, 6, 9), EncodeDate(2031, 6, 14));
   MainForm->ComboBox3->SetItemIndex(0);
   MainForm->RadioGroup1->SetItemIndex(2);
-  SessionsFoundBy("6/9/2030");
-  for (const char* text : {"/2030", "June 9", "13/1/2030", "2/30", "6/9/2030/1", "'"}) {
+  struct Part {
+    const char* locale;
+    const char* text;
+    std::vector<int> sessions;
+  };
+  const Part parts[] = {{"en_US.UTF-8", "2031", {nextYear}},    {"en_US.UTF-8", "/9/", {week2, nextYear}},
+                        {"en_US.UTF-8", "June 9", {}},          {"en_US.UTF-8", "'", {}},
+                        {"de_DE.UTF-8", "2031", {nextYear}},    {"de_DE.UTF-8", "09.0", {week2, nextYear}},
+                        {"ru_RU.UTF-8", "02.06.", {week1}},     {"ru_RU.UTF-8", "6/9", {}}};
+  for (const Part& part : parts) {
+    vt::testing::UnderLocale locale(part.locale);
     vt::DialogResponder responder;
-    responder.Answer(mrOk);
-    EXPECT_EQ(SessionsFoundBy(text), std::vector<int>{week2}) << text;
-    ASSERT_EQ(responder.Shown().size(), 1u) << text;
-    EXPECT_EQ(responder.Last().Text, "Please enter a date such as " + DateToStr(Date()) + " to search by Begin Date.");
+    EXPECT_EQ(SessionsFoundBy(part.text), part.sessions) << part.locale << ": " << part.text;
+    EXPECT_TRUE(responder.Shown().empty()) << part.locale << ": " << part.text;
   }
 }
 

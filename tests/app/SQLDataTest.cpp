@@ -138,7 +138,7 @@ TEST_F(SQLDataTest, AgeCountsYearsOf365AndAQuarterDays) {
   EXPECT_EQ(module->qAttendeesInTeams->FieldByName("Age")->AsInteger(), 1);
 }
 
-TEST_F(SQLDataTest, EnrolmentWithoutATeamIsNotOnSpot) {
+TEST_F(SQLDataTest, AnEnrolmentWithoutATeamIsListedWithLeagueAndTeamEmpty) {
   int session = camp.AddSession("Week 1", EncodeDate(2003, 6, 2), EncodeDate(2003, 6, 7));
   int ann = camp.AddAttendee("Smith", "Ann");
   int bob = camp.AddAttendee("Jones", "Bob");
@@ -150,7 +150,10 @@ TEST_F(SQLDataTest, EnrolmentWithoutATeamIsNotOnSpot) {
   ASSERT_EQ(module->qAttendeesOnSpot->RecordCount(), 1);
   EXPECT_EQ(module->qAttendeesOnSpot->FieldByName("TeamName")->AsString(), "Hawks");
   Reopen(module->qAttendeesOnSpot, 2, "WHERE AttendeeSession.CamperID= " + IntToStr(bob));
-  EXPECT_TRUE(module->qAttendeesOnSpot->IsEmpty());
+  ASSERT_EQ(module->qAttendeesOnSpot->RecordCount(), 1);
+  EXPECT_EQ(module->qAttendeesOnSpot->FieldByName("Description")->AsString(), "Week 1");
+  EXPECT_EQ(module->qAttendeesOnSpot->FieldByName("LeagueName")->AsString(), "");
+  EXPECT_EQ(module->qAttendeesOnSpot->FieldByName("TeamName")->AsString(), "");
 }
 
 TEST_F(SQLDataTest, TypesWithoutRoomsKeepPeopleOutOfTheRoomQueries) {

@@ -8,13 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <random>
 
 #include "app/forms/AddEditChaperones.h"
 #include "app/forms/AddEditSessions.h"
+#include "components/edits/VtDBCtrl.h"
 #include "ui/controls/ActnList.h"
+#include "ui/grids/DBGrids.h"
 #include "tests/app/AttendeeEditorFixture.h"
 #include "tests/app/CopyScript.h"
 
@@ -278,6 +281,159 @@ INSTANTIATE_TEST_SUITE_P(EveryOrder, MoneyRaces,
                          ::testing::Combine(::testing::ValuesIn(MoneyRaceCases()), ::testing::ValuesIn(EveryOrder(3))),
                          [](const auto& race) { return String(std::get<0>(race.param).name) + "_" + std::get<1>(race.param); });
 
+// A refusal because of what the other copy did meanwhile: this copy's editor then shows the
+// person's totals, the history and what is still owed (the open sessions and the amount due of
+// the one chosen, or the pay list and its total) as the file holds them, not what it read before.
+struct RefusalCase {
+  const char* name;
+  bool chaperone;
+  std::vector<String> here;   // this copy's editor open, and what it was about to do
+  std::vector<String> other;  // the other copy's operation, meanwhile
+  std::vector<String> act;    // this copy's refused operation
+  const char* refusal;
+};
+
+class RefusalsShowWhatIsStored : public TwoCopies, public ::testing::WithParamInterface<RefusalCase> {
+protected:
+  // The chaperone signed up for week 2 (300 invoiced), jones's week 1 enrolment gone so that a
+  // Remove takes the week 2 one.
+  void SetUp() override {
+    TwoCopies::SetUp();
+    camp.Execute("DELETE FROM AttendeeSession WHERE SessionID = " + IntToStr(week1) + " AND CamperID = " + IntToStr(jones));
+    camp.AddChaperoneEnrolment(week2, coach, "R");
+    camp.Execute("UPDATE ChaperoneSession SET TotalFee = 300, AmountPaid = 0, BalanceOwed = 300");
+    camp.Execute("UPDATE Chaperones SET TotalOwed = 300, TotalPaid = 0, BalanceOwed = 300 WHERE ChaperoneID = " +
+                 IntToStr(coach));
+    camp.Insert("ChaperoneTrx", {{"ChaperoneID", coach}, {"SessionID", week2}, {"AmountPaid", 300}, {"CheckNo", "Invoice"}});
+  }
+
+  static String Amount(long double value) { return IntToStr(std::llround(value * 10000)); }
+
+  // The rows of a grid's dataset as "check=amount" in its order.
+  static String History(TDBGrid* grid) {
+    TDataSet* rows = grid->DataSource()->DataSet();
+    String text;
+    for (int row = 1; row <= rows->RecordCount(); ++row)
+      text += rows->FieldValueAt(row, rows->FieldByName("CheckNo")).AsString() + "=" +
+              Amount(rows->FieldValueAt(row, rows->FieldByName("AmountPaid")).AsDouble()) + ",";
+    return text;
+  }
+  String StoredHistory(const char* ledger, const char* key, int id) {
+    return camp.Value(String("SELECT COALESCE(group_concat(CheckNo || '=' || ") + Units("AmountPaid") + " || ',', ''), '') FROM (SELECT * FROM " +
+                      ledger + " WHERE " + key + " = " + IntToStr(id) + " ORDER BY PaymentID)")
+        .AsString();
+  }
+  String StoredTotals(const char* table, const char* key, int id, std::initializer_list<const char*> columns) {
+    String text;
+    for (const char* column : columns)
+      text += camp.Value("SELECT " + Units(column) + " FROM " + table + " WHERE " + key + " = " + IntToStr(id)).AsString() + " ";
+    return text;
+  }
+
+  // The attendee editor: totals, history, open sessions, amount due.
+  std::pair<String, String> AttendeeShownAndStored() {
+    TAddEditAttendeesForm* e = AddEditAttendeesForm;
+    String shown, stored;
+    for (TVtDBCalcEdit* total : {e->VtDBCalcEdit1, e->VtDBCalcEdit2, e->VtDBCalcEdit3}) shown += Amount(total->Value()) + " ";
+    stored = StoredTotals("Attendees", "CamperID", jones, {"TotalCharged", "TotalCredits", "BalanceDue"});
+    shown += "| " + History(e->DBGrid1) + " | ";
+    stored += "| " + StoredHistory("AttendeeTrx", "CamperID", jones) + " | ";
+    for (int i = 0; i < e->ComboBox3->Items()->Count(); ++i) shown += e->ComboBox3->Items()->Strings(i) + ",";
+    stored += "None," + camp.Value("SELECT COALESCE(group_concat(SessionID || ','), '') FROM AttendeeSession WHERE "
+                                   "BalanceDue <> 0 AND CamperID = " + IntToStr(jones)).AsString();
+    const bool chosen = e->ComboBox3->ItemIndex() > 0;
+    shown += " due " + Amount(e->VtCalcEdit2->Value());
+    stored += " due " + (chosen ? camp.Value("SELECT " + Units("BalanceDue") + " FROM AttendeeSession WHERE CamperID = " +
+                                             IntToStr(jones) + " AND SessionID = " + e->ComboBox3->Text())
+                                      .AsString()
+                                : String("0"));
+    return {shown, stored};
+  }
+
+  // The chaperone editor: totals, history, invoices, pay list and payroll total.
+  std::pair<String, String> ChaperoneShownAndStored() {
+    TAddEditChaperonesForm* e = AddEditChaperonesForm;
+    String shown, stored;
+    for (TVtDBCalcEdit* total : {e->VtDBCalcEdit1, e->VtDBCalcEdit2, e->VtDBCalcEdit3}) shown += Amount(total->Value()) + " ";
+    stored = StoredTotals("Chaperones", "ChaperoneID", coach, {"TotalOwed", "TotalPaid", "BalanceOwed"});
+    shown += "| " + History(e->DBGrid1) + " | " + IntToStr(e->DBGrid3->DataSource()->DataSet()->RecordCount()) +
+             " invoices | " + IntToStr(e->DBGrid4->DataSource()->DataSet()->RecordCount()) + " to pay " +
+             Amount(e->VtCalcEdit1->Value());
+    const String chaperone = " WHERE ChaperoneID = " + IntToStr(coach);
+    stored += "| " + StoredHistory("ChaperoneTrx", "ChaperoneID", coach) + " | " +
+              camp.Value("SELECT COUNT(*) FROM ChaperoneSession" + chaperone).AsString() + " invoices | " +
+              camp.Value("SELECT COUNT(*) FROM PayChaperones" + chaperone).AsString() + " to pay " +
+              camp.Value("SELECT " + Units("COALESCE(SUM(Amount), 0)") + " FROM PayChaperones" + chaperone).AsString();
+    return {shown, stored};
+  }
+};
+
+TEST_P(RefusalsShowWhatIsStored, TheEditorShowsThePersonAndHistoryAsStoredNow) {
+  const RefusalCase& c = GetParam();
+  const Shown shown = Interleave("aba", {c.here, c.act}, {c.other});
+  SCOPED_TRACE("a showed: " + Joined(shown.a) + "; b showed: " + Joined(shown.b));
+  ExpectNoFault(Joined(shown.a) + Joined(shown.b));
+  ASSERT_EQ(shown.a.size(), 2u);
+  EXPECT_EQ(Joined({shown.a[1]}), String("Error: ") + c.refusal);
+  const auto [onScreen, inFile] = c.chaperone ? ChaperoneShownAndStored() : AttendeeShownAndStored();
+  EXPECT_EQ(onScreen, inFile);
+  ExpectEverythingAgrees(c.name);
+}
+
+std::vector<RefusalCase> RefusalCases() {
+  const String jones = "2", week2 = "2", coach = "1";  // SetUp's keys
+  const std::vector<String> attendeeOpen = {"open attendee " + jones, "page TabSheet6"};
+  const std::vector<String> otherPays = {"open attendee " + jones, "page TabSheet6", "pick ComboBox3 " + week2,
+                                         "type VtCalcEdit1 100", "type Edit2 555", "click BitBtn4 ok"};
+  const std::vector<String> otherRemoves = {"open attendee " + jones, "page TabSheet5", "click BitBtn3 yes ok"};
+  const std::vector<String> pay = {"type VtCalcEdit1 100", "type Edit2 777", "click BitBtn4 ok"};
+  const std::vector<String> pickAndPay = {"pick ComboBox3 " + week2, pay[0], pay[1], pay[2]};
+  const char* const overpaid = "You can't make a payment for more than the amount owed.";
+  const char* const removed = "This Attendee is no longer signed up for Session 2: another user removed it. Nothing was saved.";
+  auto pickedFirst = attendeeOpen;
+  pickedFirst.push_back("pick ComboBox3 " + week2);
+  return {
+      {"PayChosenBeforeTheOtherCopyPaid", false, pickedFirst, otherPays, pay, overpaid},
+      {"PayChosenAfterTheOtherCopyPaid", false, attendeeOpen, otherPays, pickAndPay, overpaid},
+      {"PayAfterTheOtherCopyRemoved", false, pickedFirst, otherRemoves, pay, removed},
+      {"PayListAfterTheOtherCopyRemoved", true,
+       {"open chaperone " + coach, "page TabSheet4", "type VtCalcEdit2 300", "click BitBtn11"},
+       {"open chaperone " + coach, "page TabSheet2", "click BitBtn3 yes ok"},
+       {"type Edit2 900", "click BitBtn4 ok"},
+       "The pay list was changed by another user: nothing was paid. It now shows what is stored."},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheOtherCopy, RefusalsShowWhatIsStored, ::testing::ValuesIn(RefusalCases()),
+                         [](const auto& c) { return String(c.param.name); });
+
+// A session in no one's use besides those of TwoCopies.
+class WithAThirdWeek : public TwoCopies {
+protected:
+  void SetUp() override {
+    week3 = camp.AddSession("Week 3", EncodeDate(2030, 6, 16), EncodeDate(2030, 6, 21));
+    TwoCopies::SetUp();
+  }
+  int week3 = 0;
+};
+
+// Add This Room in the session editor after the other copy deleted the session: refused with the
+// reason, and no room is stored for the session that is gone.
+TEST_F(WithAThirdWeek, AddThisRoomForASessionTheOtherCopyDeletedIsRefused) {
+  const String session = IntToStr(week3);
+  const Shown shown = Interleave(
+      "aba",
+      {{"open session " + session, "page TabSheet3", "type Edit1 Inn", "type Edit2 301", "type VtCalcEdit1 2"},
+       {"click BitBtn2 ok"}},
+      {{"main", "page TabSheet3", "select session " + session, "act acDelete yes ok"}});
+  SCOPED_TRACE("a showed: " + Joined(shown.a) + "; b showed: " + Joined(shown.b));
+  ASSERT_EQ(shown.a.size(), 2u);
+  EXPECT_EQ(Joined({shown.a[1]}), "Vantrel: This Session was deleted by another user: nothing was saved.");
+  EXPECT_EQ(camp.Value("SELECT COUNT(*) FROM Rooms WHERE SessionID = " + session).AsInteger(), 0);
+  EXPECT_TRUE(SQLDataModule->qRooms->IsEmpty()) << "the list shows what is stored";
+  ExpectEverythingAgrees("after the refused room");
+}
+
 // The session editor after the other copy changed or deleted its session: Done lets the user out
 // whichever way the questions are answered, with only the Part's messages and ours, and never
 // stores what the other copy's change made stale.
@@ -289,14 +445,7 @@ struct SessionGone {
   const char* reason;             // what the refused save said; "" where nothing was saved
 };
 
-class SessionEditorAfterTheOtherCopy : public TwoCopies, public ::testing::WithParamInterface<SessionGone> {
-protected:
-  void SetUp() override {
-    week3 = camp.AddSession("Week 3", EncodeDate(2030, 6, 16), EncodeDate(2030, 6, 21));  // in no one's use
-    TwoCopies::SetUp();
-  }
-  int week3 = 0;
-};
+class SessionEditorAfterTheOtherCopy : public WithAThirdWeek, public ::testing::WithParamInterface<SessionGone> {};
 
 TEST_P(SessionEditorAfterTheOtherCopy, DoneLetsTheUserOut) {
   const SessionGone& c = GetParam();
