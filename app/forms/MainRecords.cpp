@@ -119,6 +119,18 @@ std::optional<RecordPage> ActiveRecordPage(TMainForm* main) {
 
 void ShowError(const String& text) { Application->MessageBox(text, "Error", MB_OK); }
 
+// The page's delete; one that fails leaves the list on the record it was to delete, so that a
+// second try deletes that record and no other.
+bool RemoveOrStay(const RecordPage& page) {
+  const TBookmark asked = page.records->GetBookmark();
+  try {
+    return page.remove();
+  } catch (...) {
+    if (page.records->BookmarkValid(asked)) page.records->GotoBookmark(asked);
+    throw;
+  }
+}
+
 // The active record page when its list has rows; an empty list gets the message instead.
 std::optional<RecordPage> PageWithRows(TMainForm* main, const String& emptyMessage) {
   std::optional<RecordPage> page = ActiveRecordPage(main);
@@ -279,7 +291,7 @@ void TMainForm::acDeleteExecute(TObject* Sender) {
   if (Application->MessageBox("Are you sure you want to delete this record?", "Comfirm Delete", MB_YESNO) != IDYES)
     return;
   try {
-    if (!page->remove()) ShowError("This record cannot be deleted, because it is in use.");
+    if (!RemoveOrStay(*page)) ShowError("This record cannot be deleted, because it is in use.");
   } catch (const EDatabaseFileError&) {
     throw;  // the file, not the record, is the cause: its message says what happened
   } catch (const Exception&) {

@@ -694,7 +694,10 @@ std::int64_t TCustomADODataSet::InternalPost(bool inserting, const std::vector<b
     if (inserting) key = sqlite3_last_insert_rowid(db);
     else if (sqlite3_changes(db) == 0) RefuseStaleUpdate(key);
   }
-  if (!ReadStoredRow(key, 0)) DatabaseError("Row cannot be located for updating");
+  if (!ReadStoredRow(key, 0)) {
+    if (!inserting) RefuseStaleUpdate(key);  // a post that wrote nothing finds it deleted only here
+    DatabaseError("Row cannot be located for updating");
+  }
   return key;
 }
 

@@ -27,6 +27,7 @@ void NoteFailure(sqlite3* db, const String& otherwise = "") {
   const int code = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_CANTOPEN;
   if (code == SQLITE_BUSY || code == SQLITE_LOCKED) failure = "another copy of the program has the camp file open";
   else if (code == SQLITE_FULL) failure = "the disk holding the camp file is full";
+  else if (code == SQLITE_IOERR) failure = "the disk holding the camp file failed to read or write it";
   else if (!otherwise.empty()) failure = otherwise;
   else failure = db ? sqlite3_errmsg(db) : "the file could not be opened";
 }

@@ -12,10 +12,12 @@ String FileName(sqlite3* db) {
   return name ? name : "";
 }
 
-// A damaged file, a lock held past the busy timeout, a full disk, a read-only file.
+// A damaged file, a lock held past the busy timeout, a full disk, a read-only file, a read or
+// write the disk failed.
 bool IsFileFailure(int code) {
   switch (code & 0xFF) {
     case SQLITE_CORRUPT: case SQLITE_NOTADB: case SQLITE_BUSY: case SQLITE_FULL: case SQLITE_READONLY:
+    case SQLITE_IOERR:
       return true;
     default:
       return false;
@@ -41,6 +43,9 @@ String FailureMessage(sqlite3* db, int code) {
              "); nothing was saved. Make room on the disk and try again.";
     case SQLITE_READONLY:
       return "The database '" + file + "' cannot be written (" + reason + "); nothing was saved.";
+    case SQLITE_IOERR:  // a sync that finds the disk full is one too
+      return "The disk holding the database '" + file + "' failed to read or write it (" + reason +
+             "); nothing was saved. Check the disk (a full disk causes this too), then try again.";
     default:
       return reason;
   }

@@ -1,6 +1,7 @@
 // Sign Up, Remove and Pay through the attendee editor: a scripted office day, the refusals and
 // edge cases, failures injected part way through each operation, and a long random sequence;
 // after each step the person totals, enrolment balances, ledger rows and free places agree.
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -12,6 +13,7 @@
 #include "db/SqlText.h"
 #include "rtl/FloatFormat.h"
 #include "tests/app/AttendeeEditorFixture.h"
+#include "tests/fixtures/FailingDisk.h"
 #include "tests/fixtures/ScratchMount.h"
 #include "ui/controls/ActnList.h"
 #include "ui/controls/Buttons.h"
@@ -301,12 +303,15 @@ TEST_F(AttendeeMoney, PayWithoutSessionCheckNumberOrAmountDoesNothing) {
 }
 
 // A trigger fails one write of an operation clicked in the editor, or the disk holding the
-// database is full: nothing of it may stay, and once the fault is gone the same click works.
+// database is full or fails a write or sync: nothing of it may stay, and once the fault is gone
+// the same click works.
 enum class Operation { SignUp, Remove, Pay };
 struct InjectedFailure {
   const char* name;
-  const char* trigger;  // none: the disk is full
+  const char* trigger;  // none: a fault of the disk
   Operation operation;
+  int diskError = 0;  // the errno a write or sync of the disk fails with; 0: the disk is full
+  DiskStep step = DiskStep::Write;
 };
 
 class AttendeeMoneyFailure : public AttendeeMoney, public ::testing::WithParamInterface<InjectedFailure> {
@@ -314,7 +319,8 @@ protected:
   // Jones enrolled in week 2 (150, in room 2) with a first name typed but not yet stored.
   void SetUp() override {
     AttendeeMoney::SetUp();
-    if (!GetParam().trigger) MoveCampOntoAScratchDisk();
+    if (GetParam().diskError) failing_.emplace(camp.DatabasePath());
+    else if (!GetParam().trigger) MoveCampOntoAScratchDisk();
     if (IsSkipped()) return;
     camp.Execute("DELETE FROM AttendeeSession WHERE CamperID = " + Id(jones));
     Start();
@@ -332,23 +338,27 @@ protected:
     if (!disk_->Mounted() || !disk_->Cover(camp.Folder())) GTEST_SKIP() << disk_->Why();
   }
 
-  // The log emptied first, so that every write needs new room on the disk.
+  // The log emptied first, so that every write needs new room on the disk and the log starts
+  // afresh (its header is written and synced).
   void InjectFault() {
-    if (GetParam().trigger) {
-      camp.Execute(String("CREATE TRIGGER fail ") + GetParam().trigger + " BEGIN SELECT RAISE(ABORT,'injected'); END");
+    const InjectedFailure& fault = GetParam();
+    if (fault.trigger) {
+      camp.Execute(String("CREATE TRIGGER fail ") + fault.trigger + " BEGIN SELECT RAISE(ABORT,'injected'); END");
       return;
     }
     camp.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
-    disk_->LeaveFree(0);
+    if (failing_) failing_->Fail(fault.step, fault.diskError);
+    else disk_->LeaveFree(0);
   }
   void MendFault() {
     if (GetParam().trigger) camp.Execute("DROP TRIGGER fail");
+    else if (failing_) failing_->Mend();
     else disk_->Unfill();
   }
   String ExpectedReason() const {
-    return GetParam().trigger ? String("injected")
-                              : "The disk holding the database '" + camp.DatabasePath() +
-                                    "' is full (database or disk is full); nothing was saved. Make room on the disk and try again.";
+    const InjectedFailure& fault = GetParam();
+    if (fault.trigger) return "injected";
+    return DiskFailureText(camp.DatabasePath(), fault.step, fault.diskError ? fault.diskError : ENOSPC);
   }
 
   // The operation of the parameter, answered with Yes and then OK for any error report.
@@ -380,6 +390,7 @@ protected:
   }
 
   std::optional<ScratchMount> disk_;
+  std::optional<FailingDisk> failing_;
 };
 
 TEST_P(AttendeeMoneyFailure, LeavesDataAndEditorAsTheyWereAndShowsTheReason) {
@@ -390,6 +401,9 @@ TEST_P(AttendeeMoneyFailure, LeavesDataAndEditorAsTheyWereAndShowsTheReason) {
   InjectFault();
 
   const std::vector<ShownDialog> shown = Run();
+  if (failing_) {
+    EXPECT_GT(failing_->Failed(), 0) << "the disk fault was met";
+  }
   ASSERT_FALSE(shown.empty());
   EXPECT_NE(shown.back().Text.find(ExpectedReason()), String::npos) << Texts(shown);
   EXPECT_EQ(Snapshot(), stored);
@@ -425,8 +439,31 @@ INSTANTIATE_TEST_SUITE_P(
                       InjectedFailure{"RemoveDiskFull", nullptr, Operation::Remove},
                       InjectedFailure{"PayEnrolment", "BEFORE UPDATE ON AttendeeSession", Operation::Pay},
                       InjectedFailure{"PayLedger", "BEFORE INSERT ON AttendeeTrx", Operation::Pay},
-                      InjectedFailure{"PayDiskFull", nullptr, Operation::Pay}),
+                      InjectedFailure{"PayDiskFull", nullptr, Operation::Pay},
+                      InjectedFailure{"SignUpWriteFails", nullptr, Operation::SignUp, EIO},
+                      InjectedFailure{"RemoveSyncFails", nullptr, Operation::Remove, EIO, DiskStep::Sync},
+                      InjectedFailure{"PayWriteFails", nullptr, Operation::Pay, EIO},
+                      InjectedFailure{"PayWriteFindsNoRoom", nullptr, Operation::Pay, ENOSPC},
+                      InjectedFailure{"PaySyncFails", nullptr, Operation::Pay, EIO, DiskStep::Sync},
+                      InjectedFailure{"PaySyncFindsNoRoom", nullptr, Operation::Pay, ENOSPC, DiskStep::Sync}),
     [](const auto& info) { return String(info.param.name); });
+
+// Another copy of the program deleted the attendee while the editor was open on it, unchanged:
+// Sign Up says so as Done does, and writes nothing.
+TEST_F(AttendeeMoney, SignUpOfAnAttendeeAnotherCopyDeletedSaysSoAndWritesNothing) {
+  Start();
+  OpenEditor(jones);
+  camp.Execute("DELETE FROM AttendeeSession WHERE CamperID = " + Id(jones));
+  camp.Execute("DELETE FROM Attendees WHERE CamperID = " + Id(jones));
+  ChooseSession(week2);
+  ChooseType("Resident");
+  const std::vector<ShownDialog> shown = Click(editor->BitBtn2, {mrYes, mrOk});
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().Text, "The record was deleted by another user after it was read, so your changes were not saved.");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Attendees WHERE CamperID = " + Id(jones)), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM AttendeeSession WHERE CamperID = " + Id(jones)), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM AttendeeTrx WHERE CamperID = " + Id(jones)), 0);
+}
 
 TEST_F(AttendeeMoney, ANewAttendeeWhoseSignUpFailsIsNotStoredAndStaysBeingAdded) {
   Start();

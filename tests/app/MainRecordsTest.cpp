@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "app/forms/AddEditAttendees.h"
@@ -17,6 +18,7 @@
 #include "rtl/DateTime.h"
 #include "rtl/StringList.h"
 #include "tests/app/EditorTesting.h"
+#include "tests/fixtures/FailingDisk.h"
 #include "ui/controls/ActnList.h"
 #include "ui/controls/Buttons.h"
 #include "ui/controls/ComCtrls.h"
@@ -299,6 +301,50 @@ TEST_F(MainRecordsTest, AClassDeleteThatFailsPartWayLeavesTheClassAndItsTypes) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SessionSessionTypes WHERE SessionID = " + IntToStr(week2)), 1);
   EXPECT_EQ(sessions->FieldByName("SessionID")->AsInteger(), week2);
   EXPECT_EQ(Sessions(), (Names{"Week 1", "Week 2"}));
+}
+
+class MainRecordsOnAFailingDisk : public MainRecordsTest {
+protected:
+  vt::test::FailingDisk disk{camp.DatabasePath()};
+};
+
+// A delete of an attendee with no activity meets a disk that fails a write or sync: the disk's
+// failure is said with the file's name, not the activity message; the row stays, and once the
+// disk is mended the same delete works.
+TEST_F(MainRecordsOnAFailingDisk, ADeleteTheDiskFailsSaysSoAndKeepsTheRecord) {
+  struct Case {
+    vt::test::DiskStep step;
+    int error;
+  };
+  ShowPage(MainForm->TabSheet1);
+  ASSERT_TRUE(SQLDataModule->qAttendees->Locate("CamperID", Variant(obrien), {}));
+  for (const Case& c : {Case{vt::test::DiskStep::Write, EIO}, Case{vt::test::DiskStep::Write, ENOSPC},
+                        Case{vt::test::DiskStep::Sync, EIO}, Case{vt::test::DiskStep::Sync, ENOSPC}}) {
+    SCOPED_TRACE(c.error);
+    camp.Execute("PRAGMA wal_checkpoint(TRUNCATE)");  // the log starts afresh: written and synced
+    disk.Fail(c.step, c.error);
+    String shown;
+    vt::DialogResponder responder;
+    responder.Answer(mrYes).Answer(mrOk);
+    try {
+      MainForm->acDelete->Execute();
+      shown = responder.Last().Text;
+    } catch (const Exception& e) {
+      shown = e.Message();
+    }
+    EXPECT_GT(disk.Failed(), 0);
+    disk.Mend();
+    EXPECT_EQ(shown, vt::test::DiskFailureText(camp.DatabasePath(), c.step, c.error));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Attendees WHERE CamperID = " + IntToStr(obrien)), 1);
+    EXPECT_EQ(SQLDataModule->qAttendees->FieldByName("LastName")->AsString(), "O'Brien") << "the list stays on it";
+  }
+  EXPECT_EQ(Attendees(), (Names{"Adams", "O'Brien", "Zola"}));
+  ASSERT_TRUE(SQLDataModule->qAttendees->Locate("CamperID", Variant(obrien), {}));
+  vt::DialogResponder responder;
+  responder.Answer(mrYes);
+  MainForm->acDelete->Execute();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Attendees WHERE CamperID = " + IntToStr(obrien)), 0);
+  EXPECT_EQ(Attendees(), (Names{"Adams", "Zola"}));
 }
 
 TEST_F(MainRecordsTest, TheSearchesFindByEachFieldWithTheTextTakenAsText) {

@@ -4,6 +4,7 @@
 // after a failure part way.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <deque>
 #include <map>
 #include <random>
@@ -21,6 +22,7 @@
 #include "rtl/IniFiles.h"
 #include "tests/app/AfterNextCommit.h"
 #include "tests/fixtures/CampFixture.h"
+#include "tests/fixtures/FailingDisk.h"
 #include "tests/fixtures/ScratchMount.h"
 #include "ui/controls/ActnList.h"
 #include "ui/controls/Buttons.h"
@@ -160,6 +162,17 @@ Shown Click(Action action) {
   action();
   if (responder.Shown().empty()) return {};
   return {responder.Last().Text, responder.Last().Caption};
+}
+
+// Process Rooms where it is to stop: the message it stops with.
+String ReasonProcessRoomsStopped() {
+  try {
+    vt::DialogResponder responder;
+    MainForm->BitBtn21Click(MainForm->BitBtn21);
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return "";
 }
 
 TEST(MainRooms, ProcessRoomsServesTheQueueOldestFirstIntoTheFirstRoomOfItsSize) {
@@ -443,13 +456,7 @@ TEST(MainRooms, AFailurePartWayLeavesEveryRoomAgreeingWithItsOccupants) {
   camp.Start();
   camp.camp.Execute("CREATE TRIGGER fail BEFORE UPDATE OF RoomID ON AttendeeSession WHEN NEW.CamperID = " +
                     IntToStr(cat) + " BEGIN SELECT RAISE(ABORT, 'injected'); END");
-  String reason;
-  try {
-    vt::DialogResponder responder;
-    MainForm->BitBtn21Click(MainForm->BitBtn21);
-  } catch (const Exception& e) {
-    reason = e.Message();
-  }
+  const String reason = ReasonProcessRoomsStopped();
   // The two placed keep their rooms, and the message says so rather than that nothing was saved.
   EXPECT_EQ(reason, "2 of 3 were given a room before the run stopped; they keep their rooms, and running Process "
                     "Rooms again places the rest.\n\nWhat stopped it: injected");
@@ -510,13 +517,7 @@ TEST(MainRooms, AFullDiskStopsProcessRoomsWithItsReasonAndTheSameRunWorksOnceThe
   camp.Start();
   camp.camp.Execute("PRAGMA wal_checkpoint(TRUNCATE)");  // every write needs new room
   disk.LeaveFree(0);
-  String reason;
-  try {
-    vt::DialogResponder responder;
-    MainForm->BitBtn21Click(MainForm->BitBtn21);
-  } catch (const Exception& e) {
-    reason = e.Message();
-  }
+  const String reason = ReasonProcessRoomsStopped();
   EXPECT_EQ(reason, "The disk holding the database '" + camp.camp.DatabasePath() +
                         "' is full (database or disk is full); nothing was saved. Make room on the disk and try again.");
   EXPECT_EQ(camp.RoomOf("Ann"), "");
@@ -531,6 +532,37 @@ TEST(MainRooms, AFullDiskStopsProcessRoomsWithItsReasonAndTheSameRunWorksOnceThe
   camp.ExpectFreePlacesAgree("the run once there is room");
   EXPECT_EQ(Click([] { MainForm->Action3->Execute(); }).text, "");
   EXPECT_EQ(SQLDataModule->qAttendeesInRooms->RecordCount(), 0);
+}
+
+// A write or sync of the disk fails as Process Rooms starts placing: the run stops with the
+// disk's failure and the file's name, nothing is placed, and the same run works once mended.
+TEST(MainRooms, ADiskThatFailsStopsProcessRoomsWithItsReasonAndTheSameRunWorksOnceMended) {
+  struct Case {
+    vt::test::DiskStep step;
+    int error;
+  };
+  for (const Case& c : {Case{vt::test::DiskStep::Write, EIO}, Case{vt::test::DiskStep::Sync, EIO},
+                        Case{vt::test::DiskStep::Sync, ENOSPC}}) {
+    RoomCamp camp;
+    camp.Room({"S1", 2});
+    camp.Attendee({"Ann", 1990, "S"});
+    camp.Attendee({"Bob", 1991, "S"});
+    vt::test::FailingDisk disk(camp.camp.DatabasePath());
+    camp.Start();
+    camp.camp.Execute("PRAGMA wal_checkpoint(TRUNCATE)");  // the log starts afresh: written and synced
+    disk.Fail(c.step, c.error);
+    const String reason = ReasonProcessRoomsStopped();
+    EXPECT_GT(disk.Failed(), 0);
+    EXPECT_EQ(reason, vt::test::DiskFailureText(camp.camp.DatabasePath(), c.step, c.error));
+    EXPECT_EQ(camp.RoomOf("Ann"), "");
+    EXPECT_EQ(camp.FreePlaces("S1"), 2);
+    camp.ExpectFreePlacesAgree("a run on a failing disk");
+
+    disk.Mend();
+    EXPECT_EQ(Click([] { MainForm->BitBtn21Click(MainForm->BitBtn21); }).text, "Rooms have been assigned");
+    EXPECT_EQ(camp.RoomOf("Bob"), "S1");
+    camp.ExpectFreePlacesAgree("the run once mended");
+  }
 }
 
 // Any mix of automatic runs, moves by hand and emptying keeps every count right.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include <QWidget>
 
@@ -28,6 +29,7 @@
 #include "ui/controls/ExtCtrls.h"
 #include "ui/controls/StdCtrls.h"
 #include "ui/dialogs/DialogResponder.h"
+#include "ui/dialogs/HelpTopics.h"
 #include "ui/grids/DBGrids.h"
 #include "ui/testing/UiTesting.h"
 #include "win/shell/Shell.h"
@@ -297,6 +299,20 @@ TEST_F(MainTest, GridWidthsAreWrittenOnMouseUpAndReadBackByTheNextWindow) {
   TMainForm next(nullptr);
   EXPECT_EQ(next.DBGrid1->Columns()->Items(0)->Width(), 150);
   EXPECT_EQ(next.DBGrid2->Columns()->Items(0)->Width(), MainForm->DBGrid2->Columns()->Items(0)->Width());
+}
+
+// The help file the build places beside the program has a topic for each page of the window,
+// under the page's own name.
+TEST_F(MainTest, TheHelpFileBesideTheProgramHasATopicForEveryPage) {
+  std::set<String> titles;
+  for (const vt::HelpTopic& topic : vt::ReadHelpTopics(VT_BINARY_DIR "/bin/Vantrel.hlp")) {
+    EXPECT_FALSE(topic.Text.empty()) << topic.Title;
+    titles.insert(topic.Title);
+  }
+  TMainForm design(nullptr);  // the pages' own names, before the company's words replace them
+  for (int i = 0; i < design.PageControl1->PageCount(); ++i)
+    EXPECT_EQ(titles.count(design.PageControl1->Pages(i)->Caption() + " page"), 1u)
+        << design.PageControl1->Pages(i)->Caption();
 }
 
 TEST_F(MainTest, WindowActionsAboutHelpAndResize) {

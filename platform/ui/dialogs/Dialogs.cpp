@@ -139,23 +139,6 @@ int ShowMessageBox(const String& kind, const String& text, const String& caption
     return RealMessageBox(text, caption, type, buttons);
 }
 
-void ShowHelp(const String& helpFile, unsigned command, long data)
-{
-    if (DialogResponder* responder = DialogResponder::Current()) {
-        // The help window asks nothing: it is recorded but takes no answer.
-        ShownDialog shown;
-        shown.Kind = "Help";
-        shown.Text = helpFile;
-        shown.Caption = "Help Topics";
-        responder->Record(shown);
-        return;
-    }
-    vt::EnsureQtApplication();
-    QMessageBox::information(ActiveFormWidget(),
-                             QStringLiteral("Help Topics"),
-                             QStringLiteral("Help file: %1").arg(vt::ToQString(helpFile)));
-}
-
 }  // namespace vt
 
 int MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, long HelpCtx)

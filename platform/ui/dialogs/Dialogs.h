@@ -103,6 +103,4 @@ namespace vt {
 // Buttons are modal results (mrOk, mrYes ...); returns the one chosen.
 int ShowMessageBox(const String& kind, const String& text, const String& caption, TMsgDlgType type,
                    const std::vector<int>& buttons);
-// The help stand-in: shows which help file and topic were asked for.
-void ShowHelp(const String& helpFile, unsigned command, long data);
 }  // namespace vt

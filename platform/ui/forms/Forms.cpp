@@ -24,6 +24,7 @@
 #include "ui/forms/AnimatedCursor.h"
 #include "ui/dialogs/DialogResponder.h"
 #include "ui/dialogs/Dialogs.h"
+#include "ui/dialogs/HelpTopics.h"
 #include "ui/graphics/Resources.h"
 #include "ui/kernel/Controls_p.h"
 #include "ui/kernel/WinApi.h"
