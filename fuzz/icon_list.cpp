@@ -1,5 +1,6 @@
 // Icon-list streams: any input is read as the stored list; what reads is written and reads back
-// with the same slots, without reading or writing outside a buffer.
+// with the same slots, without reading or writing outside a buffer, and, however many icons the
+// stream names, within the memory and time per input the run allows.
 #include "components/graphics/IcoList.h"
 #include "fuzz/FuzzSupport.h"
 #include "rtl/Exceptions.h"

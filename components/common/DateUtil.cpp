@@ -3,7 +3,9 @@
 // pin the clock and the locale.
 #include "components/common/DateUtil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "rtl/Exceptions.h"
@@ -12,6 +14,7 @@
 namespace {
 
 constexpr int MaxCollectedChars = 20;
+const char* const DateEncodeError = "Invalid argument to date encode";
 
 bool ShortDateFormatHasFourDigitYear()
 {
@@ -240,21 +243,27 @@ std::uint16_t ExtractDay(TDateTime D) { return static_cast<std::uint16_t>(Decode
 std::uint16_t ExtractMonth(TDateTime D) { return static_cast<std::uint16_t>(Decode(D).Month); }
 std::uint16_t ExtractYear(TDateTime D) { return static_cast<std::uint16_t>(Decode(D).Year); }
 
+// The year is summed in 64 bits, so that counts near the integer limits leave the calendar and
+// raise the date error instead of wrapping back into it; so does a count of days that leaves it.
 TDateTime IncDate(TDateTime D, int Days, int Months, int Years)
 {
-    YearMonthDay t = Decode(D);
-    t.Year += Years + Months / 12;
-    t.Month += Months % 12;
-    if (t.Month < 1) {
-        t.Month += 12;
-        --t.Year;
-    } else if (t.Month > 12) {
-        t.Month -= 12;
-        ++t.Year;
+    const YearMonthDay t = Decode(D);
+    std::int64_t year = t.Year + std::int64_t(Years) + Months / 12;
+    int month = t.Month + Months % 12;
+    if (month < 1) {
+        month += 12;
+        --year;
+    } else if (month > 12) {
+        month -= 12;
+        ++year;
     }
-    t.Day = std::min(t.Day, DaysPerMonth(t.Year, t.Month));
+    if (year < 1 || year > 9999)
+        throw EConvertError(DateEncodeError);
+    const int day = std::min(t.Day, DaysPerMonth(int(year), month));
     const double timeOfDay = std::fabs(D - std::trunc(D));
-    return EncodeDate(t.Year, t.Month, t.Day) + Days + timeOfDay;
+    const TDateTime result = EncodeDate(Word(year), Word(month), Word(day)) + Days + timeOfDay;
+    Decode(result);  // raises when Days left the calendar
+    return result;
 }
 
 TDateTime IncDay(TDateTime D, int Delta) { return D + Delta; }

@@ -5,6 +5,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/FileNames.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -167,17 +168,18 @@ int NPos(const String& C, const String& S, int N)
   return static_cast<int>(at) + 1;
 }
 
-String AddChar(char C, const String& S, int N)
+namespace {
+// How many characters S lacks to reach length N; counted in 64 bits, as N may be INT_MIN and S
+// longer than any int.
+int MissingChars(const String& S, int N)
 {
-  int missing = N - static_cast<int>(S.size());
-  return missing > 0 ? MakeStr(C, missing) + S : S;
+  return static_cast<int>(std::max<int64_t>(int64_t(N) - int64_t(S.size()), 0));
 }
+}  // namespace
 
-String AddCharR(char C, const String& S, int N)
-{
-  int missing = N - static_cast<int>(S.size());
-  return missing > 0 ? S + MakeStr(C, missing) : S;
-}
+String AddChar(char C, const String& S, int N) { return MakeStr(C, MissingChars(S, N)) + S; }
+
+String AddCharR(char C, const String& S, int N) { return S + MakeStr(C, MissingChars(S, N)); }
 
 String LeftStr(const String& S, int N) { return AddCharR(' ', S, N); }
 String RightStr(const String& S, int N) { return AddChar(' ', S, N); }
@@ -362,12 +364,14 @@ String Dec2Numb(int64_t N, int A, int B)
   return AddChar('0', result, A);
 }
 
+// A value beyond 64 bits is refused as the platform refuses an integer text too long to read.
 int64_t Numb2Dec(const String& S, int B)
 {
   int64_t result = 0;
   for (char c : UpperCase(S)) {
     int digit = c >= 'A' ? c - 'A' + 10 : c - '0';
-    result = result * B + digit;
+    if (__builtin_mul_overflow(result, B, &result) || __builtin_add_overflow(result, digit, &result))
+      throw EConvertError("'" + S + "' is not a valid integer value");
   }
   return result;
 }

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Wider than any screen; a larger margin would only overflow the sums of the text rectangle.
+constexpr int kWidestMargin = 1 << 24;
+
 TRect UnionRect(const TRect& a, const TRect& b)
 {
     return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
@@ -159,7 +162,7 @@ void TVtCustomLabel::SetShowFocus(bool Value)
 
 void TVtCustomLabel::SetLeftMargin(int Value)
 {
-    Value = std::max(Value, 0);
+    Value = std::clamp(Value, 0, kWidestMargin);
     if (Value == FLeftMargin)
         return;
     FLeftMargin = Value;
@@ -169,7 +172,7 @@ void TVtCustomLabel::SetLeftMargin(int Value)
 
 void TVtCustomLabel::SetRightMargin(int Value)
 {
-    Value = std::max(Value, 0);
+    Value = std::clamp(Value, 0, kWidestMargin);
     if (Value == FRightMargin)
         return;
     FRightMargin = Value;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "components/graphics/Clipicon.h"
+#include "components/graphics/IconDecoder.h"
 #include "components/graphics/IcoList.h"
 #include "components/graphics/VtGraph.h"
 #include "components/common/Vtconst.h"
@@ -115,6 +116,7 @@ void TAnimatedCursorImage::ReadAniStream(TStream* Stream) {
   Clear();
   int rateCounter = 0, sequenceCounter = 0;
   bool headerRefused = false;
+  vt::IconDecoder icons;
   while (Stream->Size() - Stream->Position() >= 8) {
     try {
       ChunkHeader chunk = ReadHeader(Stream);
@@ -143,13 +145,14 @@ void TAnimatedCursorImage::ReadAniStream(TStream* Stream) {
         char type[4];
         Stream->ReadBuffer(type, 4);
         std::int64_t remaining = std::int64_t(chunk.size) - 4;
-        if (std::memcmp(type, "fram", 4) == 0) ReadFrameList(Stream, remaining);
+        if (std::memcmp(type, "fram", 4) == 0) ReadFrameList(Stream, remaining, icons);
         else if (std::memcmp(type, "INFO", 4) == 0) ReadInfoList(Stream, remaining);
         else Skip(Stream, remaining + (chunk.size & 1));
       } else {
         Skip(Stream, chunk.PaddedSize());
       }
     } catch (const EReadError&) {
+      if (icons.OverLimit()) throw;  // too many pixels refuse the file
       break;  // a chunk cut short ends the reading; what came before it stays
     }
   }
@@ -163,7 +166,8 @@ void TAnimatedCursorImage::ReadAniStream(TStream* Stream) {
   if (frames_.empty()) throw EReadError(kStreamReadError);
 }
 
-void TAnimatedCursorImage::ReadFrameList(TStream* Stream, std::int64_t remaining) {
+// Each frame that takes an icon shares its pixels, and counts against the file's limit.
+void TAnimatedCursorImage::ReadFrameList(TStream* Stream, std::int64_t remaining, vt::IconDecoder& icons) {
   int iconCounter = 0;
   while (remaining >= 8) {
     ChunkHeader sub = ReadHeader(Stream);
@@ -171,7 +175,7 @@ void TAnimatedCursorImage::ReadFrameList(TStream* Stream, std::int64_t remaining
       TIconFrame loaded(-1, int(header_[7]));
       std::memcpy(loaded.chunkHeader_.data(), sub.id, 4);
       std::memcpy(loaded.chunkHeader_.data() + 4, &sub.size, 4);
-      ReadIcon(Stream, sub.size, loaded);
+      ReadIcon(Stream, sub.size, loaded, icons);
       Skip(Stream, sub.size & 1);
       bool matched = false;
       for (TIconFrame* frame : frames_) {
@@ -183,6 +187,7 @@ void TAnimatedCursorImage::ReadFrameList(TStream* Stream, std::int64_t remaining
         frame->hotSpot_ = loaded.hotSpot_;
         frame->isIcon_ = loaded.isIcon_;
         matched = true;
+        icons.Place(frame->icon_);
       }
       if (!matched) {
         auto* frame = new TIconFrame(-1, int(header_[7]));
@@ -191,6 +196,7 @@ void TAnimatedCursorImage::ReadFrameList(TStream* Stream, std::int64_t remaining
         frame->hotSpot_ = loaded.hotSpot_;
         frame->isIcon_ = loaded.isIcon_;
         frames_.push_back(frame);
+        icons.Place(frame->icon_);
       }
       ++iconCounter;
     } else {
@@ -213,7 +219,7 @@ void TAnimatedCursorImage::ReadInfoList(TStream* Stream, std::int64_t remaining)
 }
 
 // One icon or cursor file; a cursor is loaded as an icon, its hot spot kept.
-void TAnimatedCursorImage::ReadIcon(TStream* Stream, std::int64_t size, TIconFrame& frame) {
+void TAnimatedCursorImage::ReadIcon(TStream* Stream, std::int64_t size, TIconFrame& frame, vt::IconDecoder& icons) {
   if (size > Stream->Size() - Stream->Position()) throw EReadError(kStreamReadError);
   std::vector<std::uint8_t> body(static_cast<std::size_t>(size));
   if (size > 0) Stream->ReadBuffer(body.data(), size);
@@ -228,11 +234,7 @@ void TAnimatedCursorImage::ReadIcon(TStream* Stream, std::int64_t size, TIconFra
       largestColorCount_ = std::max(largestColorCount_, ColorCountOfBits(vt::GetU16(body.data() + offset + 14)));
     frame.hotSpot_ = TPoint{vt::GetU16(entry + 4), vt::GetU16(entry + 6)};
   }
-  TMemoryStream icon;
-  icon.WriteBuffer(body.data(), std::int64_t(body.size()));
-  icon.SetPosition(0);
-  frame.icon_ = new TIcon;
-  frame.icon_->LoadFromStream(&icon);
+  frame.icon_ = icons.Decode(body).release();
 }
 
 void TAnimatedCursorImage::Assign(TPersistent* Source) {

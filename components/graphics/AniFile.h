@@ -11,6 +11,9 @@
 #include "ui/graphics/Graphics.h"
 
 class TIconList;
+namespace vt {
+class IconDecoder;
+}
 
 class TIconFrame : public TObject {
  public:
@@ -60,8 +63,8 @@ class TAnimatedCursorImage : public TPersistent {
  private:
   void ReadStream(std::int64_t Size, TStream* Stream);
   void ReadAniStream(TStream* Stream);
-  void ReadIcon(TStream* Stream, std::int64_t size, TIconFrame& frame);
-  void ReadFrameList(TStream* Stream, std::int64_t remaining);
+  void ReadIcon(TStream* Stream, std::int64_t size, TIconFrame& frame, vt::IconDecoder& icons);
+  void ReadFrameList(TStream* Stream, std::int64_t remaining, vt::IconDecoder& icons);
   void ReadInfoList(TStream* Stream, std::int64_t remaining);
 
   std::array<std::uint32_t, 9> header_{};  // anih: size, frames, steps, width, height, bits, planes, rate, flags

@@ -3,7 +3,9 @@
 #include "components/graphics/IcoList.h"
 
 #include <memory>
+#include <vector>
 
+#include "components/graphics/IconDecoder.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Filer.h"
 #include "rtl/StrUtils.h"
@@ -171,9 +173,12 @@ bool TIconList::StoresIcons(const TIconList* Ancestor) const {
   return false;
 }
 
+// Icons of identical bytes are decoded once and share their pixels; past the pixels one stream
+// may make, reading stops with the stream read error.
 void TIconList::ReadData(TStream* Stream) {
   Batched([&] {
     Clear();
+    vt::IconDecoder icons;
     std::int32_t count = 0;
     Stream->ReadBuffer(&count, 4);
     for (std::int32_t i = 0; i < count; ++i) {
@@ -183,11 +188,11 @@ void TIconList::ReadData(TStream* Stream) {
         AddIcon(nullptr);
         continue;
       }
-      TMemoryStream bytes;
-      bytes.CopyFrom(Stream, size);
-      bytes.SetPosition(0);
-      auto icon = std::make_unique<TIcon>();
-      icon->LoadFromStream(&bytes);
+      if (size > Stream->Size() - Stream->Position()) throw EReadError("Stream read error");
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+      Stream->ReadBuffer(bytes.data(), size);
+      std::unique_ptr<TIcon> icon = icons.Decode(bytes);
+      icons.Place(icon.get());
       AddIcon(icon.release());
     }
   });

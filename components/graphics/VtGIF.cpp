@@ -48,6 +48,11 @@ void WriteBytes(TStream* stream, const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> BitmapBmp(TBitmap* bitmap) { return bitmap->SaveToBytes(); }
 
+// A frame's interval is stored as a 16-bit delay in hundredths of a second.
+int StorableInterval(std::int64_t milliseconds) {
+  return int(std::clamp<std::int64_t>(milliseconds, 0, 0xFFFF * 10));
+}
+
 std::uint8_t GrayOf(TColor color) {
   return std::uint8_t((77 * (color & 0xFF) + 150 * ((color >> 8) & 0xFF) + 29 * ((color >> 16) & 0xFF)) >> 8);
 }
@@ -137,7 +142,7 @@ void TGIFFrame::SetTransparentColor(TColor value) {
 }
 
 void TGIFFrame::SetAnimateInterval(int value) {
-  data_.interval = std::clamp(value, 0, 0xFFFF * 10);
+  data_.interval = StorableInterval(value);
   owner_->NoteChange();
 }
 
@@ -539,7 +544,7 @@ void TGIFImage::Assign(TPersistent* Source) {
       TBitmap frame;
       frame.Assign(cursor->Icons(i));
       AddFrame(&frame);
-      frames_.back()->data_.interval = cursor->Frames(i)->Rate() * 100 / 6;
+      frames_.back()->data_.interval = StorableInterval(std::int64_t(cursor->Frames(i)->Rate()) * 100 / 6);
     }
   } else if (!Source) {
     Clear();

@@ -2,6 +2,8 @@
 // write helpers, line-break escaping, form placement and grid column widths.
 #include "components/storage/Apputils.h"
 
+#include <algorithm>
+
 #include "components/system/FileUtil.h"
 #include "components/storage/Placemnt.h"
 #include "rtl/Exceptions.h"
@@ -240,7 +242,11 @@ String ReadEitherKey(TObject* IniObject, const String& Section, const String& Id
     return value.empty() ? IniReadString(IniObject, Section, Ident, String()) : value;
 }
 
-// The n-th comma-separated word as a number; a word that is no number gives 0.
+// Far beyond any screen: a stored coordinate is kept within it, so that a damaged file's extremes
+// add to a size without overflowing; the window system brings such a window onto the screen.
+constexpr int kFarthestCoordinate = 1 << 28;
+
+// The n-th comma-separated word as a coordinate; a word that is no number gives 0.
 int Word(const String& Text, int n)
 {
     std::size_t start = 0;
@@ -251,7 +257,8 @@ int Word(const String& Text, int n)
     }
     if (start == String::npos)
         return 0;
-    return StrToIntDef(Trim(Text.substr(start, Text.find(',', start) - start)), 0);
+    const int value = StrToIntDef(Trim(Text.substr(start, Text.find(',', start) - start)), 0);
+    return std::clamp(value, -kFarthestCoordinate, kFarthestCoordinate);
 }
 
 bool IsSizeable(const TCustomForm* Form)

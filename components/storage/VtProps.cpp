@@ -251,7 +251,12 @@ String TPropsStorage::StoreText(const TPropInfo* PropInfo)
 void TPropsStorage::LoadText(const TPropInfo* PropInfo, const String& Text)
 {
     switch (PropInfo->PropType->Kind) {
-    case tkInteger:
+    case tkInteger: {  // a number beyond 32 bits does not convert either
+        int value = 0;
+        if (TryStrToInt(Text, value))
+            SetOrdProp(FObject, PropInfo, value);
+        break;
+    }
     case tkInt64: {
         std::int64_t value = 0;
         if (TryStrToInt64(Text, value))

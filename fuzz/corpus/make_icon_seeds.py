@@ -4,6 +4,7 @@ reader tests build theirs (tests/components/graphics/IconFile.h, AniFile_test.cp
 Run from anywhere; it rewrites ani_cursor/ and icon_list/ beside this script."""
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -22,6 +23,25 @@ def icon_file(size, bits, kind=1, hot_x=0, hot_y=0):
     pixel = (lambda x: 0xFF if x % 4 == 3 else 0x40) if bits == 32 else (lambda x: 0x11)
     b += bytes(pixel(x) for _ in range(size) for x in range(xor_stride))
     return b + bytes(and_stride * size)
+
+
+def png_icon(size, marker=0):
+    """One image of size x size RGBA pixels stored as PNG, one pixel set to marker (so that icons
+    of different markers are different data)."""
+    rows = bytearray()
+    for y in range(size):
+        row = bytearray(size * 4)
+        if y == 0:
+            row[0:4] = struct.pack('<I', marker)
+        rows += b'\0' + row
+
+    def png_chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+    png = (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
+           + png_chunk(b'IDAT', zlib.compress(bytes(rows), 9)) + png_chunk(b'IEND', b''))
+    b = struct.pack('<HHH', 0, 1, 1)
+    b += bytes([size % 256, size % 256, 0, 0]) + struct.pack('<HHII', 1, 32, len(png), 22)
+    return b + png
 
 
 def chunk(name, body):
@@ -75,3 +95,17 @@ write('ani_cursor', 'cut_icon_list.ani',
 
 write('icon_list', 'icons_and_empty_slot.bin', icon_list([icon8, b'', cursor8]))
 write('icon_list', 'empty.bin', icon_list([]))
+
+# Many frames: a tiny file must neither take gigabytes nor minutes. Within the pixels one file may
+# make (2^20): 15 different 256-pixel frames; beyond them: 300 frames showing one such icon
+# through their sequence, and 300 copies of it in an icon list.
+png256 = png_icon(256)
+write('ani_cursor', 'many_frames_within_limit.ani', riff([
+    header(15, 15, 0x7FFFFFFF), riff_list(b'fram', [chunk(b'icon', png_icon(256, i + 1)) for i in range(15)])]))
+write('ani_cursor', 'many_frames_of_one_icon.ani', riff(
+    [header(300, 300, 6)] + [chunk(b'seq ', values(0)) for _ in range(300)]
+    + [riff_list(b'fram', [chunk(b'icon', png256)])]))
+write('ani_cursor', 'many_small_frames.ani', riff(
+    [header(400, 400, 6), riff_list(b'fram', [chunk(b'icon', icon8)] * 400)]))
+write('icon_list', 'many_copies_of_one_icon.bin', icon_list([png256] * 300))
+write('icon_list', 'many_small_icons.bin', icon_list([icon8] * 400 + [cursor8]))

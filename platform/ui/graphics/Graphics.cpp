@@ -1155,15 +1155,15 @@ TIcon::~TIcon() { delete FImage; }
 
 void TIcon::Assign(TPersistent* Source)
 {
-    if (auto* i = dynamic_cast<TIcon*>(Source)) {
-        *FImage = i->FImage->copy();
+    if (auto* i = dynamic_cast<TIcon*>(Source)) {  // shared until either is changed
+        *FImage = *i->FImage;
         FData = i->FData;
         Changed();
         return;
     }
     if (auto* b = dynamic_cast<TBitmap*>(Source)) {  // its transparent colour becomes the icon's mask
         *FImage = MaskedImage(b->Image(), b->TransparentColor());
-        FData.clear();
+        FData.reset();
         Changed();
         return;
     }
@@ -1191,20 +1191,21 @@ void TIcon::LoadFromStream(TStream* stream)
     if (!image.loadFromData(data.data(), static_cast<int>(data.size()), "ICO"))
         throw EInvalidGraphic("Icon image is not valid");
     *FImage = image.convertToFormat(QImage::Format_ARGB32);
-    FData = std::move(data);
+    FData = std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
     Changed();
 }
 
 void TIcon::SaveToStream(TStream* stream)
 {
-    if (FData.empty() && !FImage->isNull()) {
+    if (!FData && !FImage->isNull()) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         FImage->save(&buffer, "ICO");
-        FData.assign(bytes.begin(), bytes.end());
+        FData = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
     }
-    WriteAll(stream, FData);
+    if (FData)
+        WriteAll(stream, *FData);
 }
 
 void TIcon::LoadFromResourceName(void* instance, const String& name)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "rtl/Classes.h"
@@ -424,7 +425,8 @@ public:
 
 private:
     QImage* FImage;
-    std::vector<std::uint8_t> FData;  // the stream as loaded, written back unchanged
+    // The stream as loaded, written back unchanged; copies share it, as they share the pixels.
+    std::shared_ptr<const std::vector<std::uint8_t>> FData;
 };
 
 // Holds one graphic of any registered kind; LoadFromFile chooses the kind by extension.

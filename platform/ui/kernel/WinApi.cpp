@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "ui/forms/Forms.h"
@@ -373,18 +374,21 @@ TRect NormalBounds(TCustomForm* form)
 
 // A rectangle saved on another screen layout is brought into the work area of the screen that
 // holds its centre (else the primary screen), made smaller where it does not fit, as the window
-// system does with a placement that would leave the window off the screen.
+// system does with a placement that would leave the window off the screen. Sizes and centre are
+// taken in 64 bits: a damaged rectangle may span the whole integer range.
 TRect OnScreen(const TRect& r)
 {
-    const QRect wanted(r.Left, r.Top, r.Width(), r.Height());
-    QScreen* screen = QGuiApplication::screenAt(wanted.center());
+    const std::int64_t wantedWidth = std::int64_t(r.Right) - r.Left;
+    const std::int64_t wantedHeight = std::int64_t(r.Bottom) - r.Top;
+    const QPoint centre(int(r.Left + wantedWidth / 2), int(r.Top + wantedHeight / 2));
+    QScreen* screen = QGuiApplication::screenAt(centre);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return r;
     const QRect area = screen->availableGeometry();
-    const int width = std::min(r.Width(), area.width());
-    const int height = std::min(r.Height(), area.height());
+    const int width = int(std::min<std::int64_t>(wantedWidth, area.width()));
+    const int height = int(std::min<std::int64_t>(wantedHeight, area.height()));
     const int left = std::clamp(r.Left, area.left(), area.left() + area.width() - width);
     const int top = std::clamp(r.Top, area.top(), area.top() + area.height() - height);
     return Bounds(left, top, width, height);

@@ -2,6 +2,8 @@
 // in each date order and year width with the clock and the locale pinned.
 #include "components/common/DateUtil.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "rtl/Exceptions.h"
@@ -63,6 +65,26 @@ TEST_F(DateUtilTest, IncDateKeepsTheTimeOfDayAndAddsDaysAfterTheMonths)
   EXPECT_DOUBLE_EQ(IncMonth(evening, 1), Ymd(2024, 2, 29) + 0.75);
   // Months first (31 Jan -> 29 Feb), then one day: 1 March, not 2 March.
   EXPECT_EQ(IncDate(Ymd(2024, 1, 31), 1, 1, 0), Ymd(2024, 3, 1));
+}
+
+TEST_F(DateUtilTest, IncDateRefusesCountsThatLeaveTheCalendar)
+{
+  struct Case { int days, months, years; };
+  const Case cases[] = {
+    {0, 0, 65536},  // once wrapped back to the same year
+    {0, 0, INT_MAX}, {0, 0, INT_MIN}, {0, INT_MAX, 0}, {0, INT_MIN, 0}, {0, 65536 * 12, 0},
+    {INT_MAX, 0, 0}, {INT_MIN, 0, 0}, {0, 12, 7975}, {0, -12, -2023},
+  };
+  for (const Case& c : cases) {
+    try {
+      IncDate(Ymd(2024, 1, 31), c.days, c.months, c.years);
+      ADD_FAILURE() << c.days << " " << c.months << " " << c.years << " gave a date";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), "Invalid argument to date encode");
+    }
+  }
+  EXPECT_EQ(IncDate(Ymd(2024, 1, 31), 0, 11, 7975), Ymd(9999, 12, 31));
+  EXPECT_EQ(IncDate(Ymd(2024, 1, 31), 0, 0, -2023), Ymd(1, 1, 31));
 }
 
 TEST_F(DateUtilTest, DateDiffInYearsMonthsAndDays)

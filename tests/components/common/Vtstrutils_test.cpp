@@ -4,6 +4,8 @@
 
 #include "rtl/Exceptions.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +101,34 @@ TEST(Vtstrutils, NumberBases)
   EXPECT_EQ(IntToBin(5, 4, 4), " 0101");
   EXPECT_EQ(IntToBin(5, 6, 4), "00 0101");
   EXPECT_THROW(IntToBin(5, 4, 0), EInvalidArgument);
+}
+
+TEST(Vtstrutils, PaddingToALengthAtOrBelowTheTextsLeavesItUnchanged)
+{
+  const struct { int length; const char* left; const char* right; } cases[] = {
+      {INT_MIN, "abc", "abc"}, {-1, "abc", "abc"}, {0, "abc", "abc"}, {3, "abc", "abc"}, {5, "  abc", "abc  "}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(RightStr("abc", c.length), c.left) << c.length;
+    EXPECT_EQ(AddChar(' ', "abc", c.length), c.left) << c.length;
+    EXPECT_EQ(LeftStr("abc", c.length), c.right) << c.length;
+    EXPECT_EQ(AddCharR(' ', "abc", c.length), c.right) << c.length;
+  }
+}
+
+TEST(Vtstrutils, NumbersBeyondSixtyFourBitsAreRefused)
+{
+  EXPECT_EQ(Numb2Dec("7FFFFFFFFFFFFFFF", 16), INT64_MAX);
+  EXPECT_EQ(Numb2Dec("9223372036854775807", 10), INT64_MAX);
+  const struct { const char* text; int base; } cases[] = {
+      {"8000000000000000", 16}, {"99999999999999999999999", 10}, {"ZZZZZZZZZZZZZZ", 36}};
+  for (const auto& c : cases) {
+    try {
+      Numb2Dec(c.text, c.base);
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), "'" + String(c.text) + "' is not a valid integer value");
+    }
+  }
 }
 
 TEST(Vtstrutils, RomanNumerals)

@@ -3,6 +3,8 @@
 // focus frame follows the control's focus, and the mouse-leave event waits for a press to end.
 #include "components/edits/VtLabel.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "ui/controls/MaskEdit.h"
@@ -84,6 +86,21 @@ TEST_F(VtLabelTest, TheShadowAndTheMarginsWidenTheMeasuredSize)
     label->SetLeftMargin(3);
     label->SetRightMargin(5);
     EXPECT_EQ(label->Width(), width + 2 + 8);
+}
+
+TEST_F(VtLabelTest, MarginsBeyondAnyScreenAreCutBeforeTheyOverflowTheMeasuring)
+{
+    label->SetCaption("Wide");
+    const int width = label->Width();
+    label->SetLeftMargin(INT_MAX / 2);
+    label->SetRightMargin(INT_MAX / 2);
+    EXPECT_EQ(label->LeftMargin(), 1 << 24);
+    EXPECT_EQ(label->RightMargin(), 1 << 24);
+    EXPECT_GT(label->Width(), width);
+    label->SetAlignment(taRightJustify);
+    label->SetLayout(tlCenter);
+    form->Show();
+    label->Repaint();
 }
 
 TEST_F(VtLabelTest, AcceleratorFocusesTheFocusControlUntilItIsFreed)

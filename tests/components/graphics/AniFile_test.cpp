@@ -2,6 +2,7 @@
 // information list, padding, and the refusals.
 #include "components/graphics/AniFile.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +88,49 @@ TEST_F(AniFile, AGIFPictureTakesOneFramePerIconAtTheCursorsRates) {
   EXPECT_EQ(reread.Count(), 2);
   EXPECT_EQ(reread.Frames(0)->AnimateInterval(), 200);
   EXPECT_EQ(reread.Width(), 16);
+}
+
+TEST_F(AniFile, RatesBeyondAGIFDelayGiveTheLongestOrNoInterval) {
+  Bytes icon = vt::test::IconFile(8, 4);
+  TAnimatedCursorImage cursor;
+  Load(cursor, Riff({Header(3, 3, 6), Chunk("rate", Values({0x7FFFFFFF})), Chunk("rate", Values({0xFFFFFFFF})),
+                     Chunk("rate", Values({39321})),
+                     List("fram", {Chunk("icon", icon), Chunk("icon", icon), Chunk("icon", icon)})}));
+  TGIFImage gif;
+  gif.Assign(&cursor);
+  ASSERT_EQ(gif.Count(), 3);
+  EXPECT_EQ(gif.Frames(0)->AnimateInterval(), 655350);
+  EXPECT_EQ(gif.Frames(1)->AnimateInterval(), 0);
+  EXPECT_EQ(gif.Frames(2)->AnimateInterval(), 655350);
+}
+
+// A cursor of Frames frames that all show the file's one icon, through a "seq " chunk each.
+Bytes OneIconShownBy(std::uint32_t frames, const Bytes& icon) {
+  std::vector<Bytes> chunks = {Header(frames, frames, 6)};
+  for (std::uint32_t i = 0; i < frames; ++i) chunks.push_back(Chunk("seq ", Values({0})));
+  chunks.push_back(List("fram", {Chunk("icon", icon)}));
+  return Riff(chunks);
+}
+
+// 16 frames of 65,025 pixels stay within the 2^20 pixels one file may make; 17 do not.
+TEST_F(AniFile, FramesOfIdenticalIconsShareTheirPixelsUpToThePixelsOneFileMayMake) {
+  const Bytes large = vt::test::IconFile(255, 4), small = vt::test::IconFile(8, 4);
+  TAnimatedCursorImage cursor;
+  Load(cursor, OneIconShownBy(16, large));
+  ASSERT_EQ(cursor.IconCount(), 16);
+  EXPECT_EQ(cursor.Icons(15)->Image().constBits(), cursor.Icons(0)->Image().constBits());
+  try {
+    Load(cursor, OneIconShownBy(17, large));
+    ADD_FAILURE() << "read";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Stream read error");
+  }
+  EXPECT_EQ(cursor.IconCount(), 0);
+
+  Load(cursor, Riff({Header(3, 3, 6), List("fram", {Chunk("icon", small), Chunk("icon", large), Chunk("icon", small)})}));
+  ASSERT_EQ(cursor.IconCount(), 3);
+  EXPECT_EQ(cursor.Icons(2)->Image().constBits(), cursor.Icons(0)->Image().constBits());
+  EXPECT_NE(cursor.Icons(1)->Image().constBits(), cursor.Icons(0)->Image().constBits());
 }
 
 TEST_F(AniFile, FramesWithoutAnIconAreDroppedAndAFileWithoutFramesIsRefused) {

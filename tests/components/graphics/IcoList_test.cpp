@@ -2,6 +2,7 @@
 // notice for a batch.
 #include "components/graphics/IcoList.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -109,6 +110,40 @@ TEST(IconList, ChangesInABatchAreReportedOnceAndEditsInPlaceAreReported) {
   list.Delete(0);
   EXPECT_EQ(list.Count(), 1);
   EXPECT_EQ(changes, 3);
+}
+
+// A stream of one 255-pixel icon (65,025 pixels) followed by Copies copies of one 8-pixel icon.
+std::unique_ptr<TMemoryStream> LargeIconAndSmallCopies(int copies) {
+  auto stream = std::make_unique<TMemoryStream>();
+  auto put = [&](const std::vector<std::uint8_t>& bytes) {
+    const auto size = std::int32_t(bytes.size());
+    stream->WriteBuffer(&size, 4);
+    stream->WriteBuffer(bytes.data(), size);
+  };
+  const std::int32_t count = 1 + copies;
+  stream->WriteBuffer(&count, 4);
+  put(vt::test::IconFile(255, 4));
+  const std::vector<std::uint8_t> small = vt::test::IconFile(8, 4);
+  for (int i = 0; i < copies; ++i) put(small);
+  stream->SetPosition(0);
+  return stream;
+}
+
+// Every icon counts as large as the largest: 16 x 65,025 pixels stay within 2^20, 17 do not.
+TEST(IconList, IdenticalIconsShareTheirPixelsUpToThePixelsOneStreamMayMake) {
+  vt::EnsureTestApplication();
+  TIconList list;
+  list.LoadFromStream(LargeIconAndSmallCopies(15).get());
+  ASSERT_EQ(list.Count(), 16);
+  EXPECT_EQ(list.Icons(15)->Image().constBits(), list.Icons(1)->Image().constBits());
+  EXPECT_NE(list.Icons(1)->Image().constBits(), list.Icons(0)->Image().constBits());
+  try {
+    list.LoadFromStream(LargeIconAndSmallCopies(16).get());
+    ADD_FAILURE() << "read";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Stream read error");
+  }
+  EXPECT_EQ(list.Count(), 16);  // the slots read before stay
 }
 
 }  // namespace

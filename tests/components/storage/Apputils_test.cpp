@@ -255,6 +255,11 @@ TEST_P(PlacementTest, ADialogKeepsItsSizeAndACentredFormTakesTheStoredPlace)
     vt::ReadPlacement(FForm, storage.get(), "TPlacedForm", true, false);
     EXPECT_EQ(FForm->BoundsRect(), Bounds(10, 20, width, height));
     EXPECT_EQ(FForm->Position(), poDesigned);
+
+    Store("NormPos", "2147483647,2147483647,2147483647,2147483647");  // a damaged file
+    vt::ReadPlacement(FForm, OpenStorage(GetParam()).get(), "TPlacedForm", true, false);
+    const TRect area = Screen->WorkAreaRect();
+    EXPECT_EQ(FForm->BoundsRect(), Bounds(area.Right - width, area.Bottom - height, width, height));
 }
 
 // Saved on a larger screen (or a second one since unplugged), a form comes back inside the work
@@ -270,6 +275,7 @@ TEST_P(PlacementTest, APlacementFromALargerScreenComesBackOnThisOne)
         {"-900,-700,-500,-400", Bounds(area.Left, area.Top, 400, 300)},
         {"10,20,9010,9020", area},
         {"10,20,410,320", Bounds(10, 20, 400, 300)},
+        {"-2147483648,-2147483648,2147483647,2147483647", area},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.NormPos);

@@ -275,6 +275,10 @@ TEST_P(PropsTest, TextsThatDoNotConvertLeaveThePropertyAsItWas)
     EXPECT_EQ(FSample->Ratio(), 0.5);
     EXPECT_EQ(FSample->Letter(), 'k');
     EXPECT_EQ(FSample->Buddy(), FBuddy);
+
+    Store("Panel1_Width", "99999999999999");  // a number, but beyond the property's 32 bits
+    LoadItems({"Panel1.Width"});
+    EXPECT_EQ(FPanel->Width(), 120);
 }
 
 TEST_P(PropsTest, ComponentReferencesNameNullSiblingsAndOtherOwners)
