@@ -70,22 +70,26 @@ void Remove() {
 }
 
 void BM_OpenEditor(benchmark::State& state) {
+  vt::InstructionCounter instructions;
   for (auto _ : state) {
-    OpenEditor();
+    instructions.Count(OpenEditor);
     state.PauseTiming();
     CloseEditor();
     state.ResumeTiming();
   }
+  instructions.Report(state);
 }
 
 void BM_SignUp(benchmark::State& state) {
   OpenEditor();
+  vt::InstructionCounter instructions;
   for (auto _ : state) {
-    SignUp();
+    instructions.Count(SignUp);
     state.PauseTiming();
     Remove();
     state.ResumeTiming();
   }
+  instructions.Report(state);
   CloseEditor();
 }
 
@@ -96,11 +100,15 @@ void BM_Pay(benchmark::State& state) {
   TAddEditAttendeesForm* editor = AddEditAttendeesForm;
   editor->ComboBox3->SetItemIndex(editor->ComboBox3->Items()->IndexOf(std::to_string(session)));
   editor->ComboBox3Change(editor->ComboBox3);
+  vt::InstructionCounter instructions;
   for (auto _ : state) {
-    editor->VtCalcEdit1->SetValue(1);
-    editor->Edit2->SetText("1001");
-    editor->BitBtn4Click(editor->BitBtn4);
+    instructions.Count([&] {
+      editor->VtCalcEdit1->SetValue(1);
+      editor->Edit2->SetText("1001");
+      editor->BitBtn4Click(editor->BitBtn4);
+    });
   }
+  instructions.Report(state);
   Remove();
   CloseEditor();
 }
@@ -131,19 +139,23 @@ void BM_PlainSignUp(benchmark::State& state) {
   PlainCamp camp;
   sqlite3* db = *camp;
   const std::string camper = std::to_string(kCamper), sid = std::to_string(session);
+  vt::InstructionCounter instructions;
   for (auto _ : state) {
-    vt::ExecOrExit(db, "BEGIN IMMEDIATE");
-    vt::ExecOrExit(db, "UPDATE Attendees SET TotalCharged = TotalCharged + 1000000, BalanceDue = BalanceDue + 1000000 "
-             "WHERE CamperID = " + camper);
-    vt::ExecOrExit(db, "INSERT INTO AttendeeSession (SessionID, CamperID, TotalCosts, AmountPaid, BalanceDue, SessionType) "
-             "VALUES (" + sid + ", " + camper + ", 1000000, 0, 1000000, 'B')");
-    vt::ExecOrExit(db, "INSERT INTO AttendeeTrx (SessionID, CamperID, AmountPaid, CheckNo, DatePaid) VALUES (" + sid +
-                 ", " + camper + ", 1000000, 'Charge', 45000)");
-    vt::ExecOrExit(db, "COMMIT");
+    instructions.Count([&] {
+      vt::ExecOrExit(db, "BEGIN IMMEDIATE");
+      vt::ExecOrExit(db, "UPDATE Attendees SET TotalCharged = TotalCharged + 1000000, BalanceDue = BalanceDue + 1000000 "
+                         "WHERE CamperID = " + camper);
+      vt::ExecOrExit(db, "INSERT INTO AttendeeSession (SessionID, CamperID, TotalCosts, AmountPaid, BalanceDue, "
+                         "SessionType) VALUES (" + sid + ", " + camper + ", 1000000, 0, 1000000, 'B')");
+      vt::ExecOrExit(db, "INSERT INTO AttendeeTrx (SessionID, CamperID, AmountPaid, CheckNo, DatePaid) VALUES (" + sid +
+                         ", " + camper + ", 1000000, 'Charge', 45000)");
+      vt::ExecOrExit(db, "COMMIT");
+    });
     state.PauseTiming();
     vt::ExecOrExit(db, "DELETE FROM AttendeeSession WHERE SessionID = " + sid + " AND CamperID = " + camper);
     state.ResumeTiming();
   }
+  instructions.Report(state);
 }
 
 // The payments go to an enrolment that exists, as the program's do.
@@ -153,23 +165,28 @@ void BM_PlainPay(benchmark::State& state) {
   const std::string camper = std::to_string(kCamper), sid = std::to_string(session);
   vt::ExecOrExit(db, "INSERT INTO AttendeeSession (SessionID, CamperID, TotalCosts, AmountPaid, BalanceDue, SessionType) "
                      "VALUES (" + sid + ", " + camper + ", 1000000, 0, 1000000, 'B')");
+  vt::InstructionCounter instructions;
   for (auto _ : state) {
-    vt::ExecOrExit(db, "BEGIN IMMEDIATE");
-    vt::ExecOrExit(db, "UPDATE Attendees SET TotalCredits = TotalCredits + 1, BalanceDue = BalanceDue - 1 WHERE CamperID = " + camper);
-    vt::ExecOrExit(db, "UPDATE AttendeeSession SET AmountPaid = AmountPaid + 1, BalanceDue = BalanceDue - 1 "
-             "WHERE SessionID = " + sid + " AND CamperID = " + camper);
-    vt::ExecOrExit(db, "INSERT INTO AttendeeTrx (SessionID, CamperID, AmountPaid, CheckNo, DatePaid) VALUES (" + sid +
-                 ", " + camper + ", -1, '1001', 45000)");
-    vt::ExecOrExit(db, "COMMIT");
+    instructions.Count([&] {
+      vt::ExecOrExit(db, "BEGIN IMMEDIATE");
+      vt::ExecOrExit(db, "UPDATE Attendees SET TotalCredits = TotalCredits + 1, BalanceDue = BalanceDue - 1 "
+                         "WHERE CamperID = " + camper);
+      vt::ExecOrExit(db, "UPDATE AttendeeSession SET AmountPaid = AmountPaid + 1, BalanceDue = BalanceDue - 1 "
+                         "WHERE SessionID = " + sid + " AND CamperID = " + camper);
+      vt::ExecOrExit(db, "INSERT INTO AttendeeTrx (SessionID, CamperID, AmountPaid, CheckNo, DatePaid) VALUES (" + sid +
+                         ", " + camper + ", -1, '1001', 45000)");
+      vt::ExecOrExit(db, "COMMIT");
+    });
   }
+  instructions.Report(state);
   vt::ExecOrExit(db, "DELETE FROM AttendeeSession WHERE SessionID = " + sid + " AND CamperID = " + camper);
 }
 
-BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSignUp)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SignUp)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainPay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEditor)->Apply(vt::Steadily);
+BENCHMARK(BM_PlainSignUp)->Apply(vt::Steadily);
+BENCHMARK(BM_SignUp)->Apply(vt::Steadily);
+BENCHMARK(BM_PlainPay)->Apply(vt::Steadily);
+BENCHMARK(BM_Pay)->Apply(vt::Steadily);
 
 // The generated camp with a company record, and one active session whose only type costs more
 // than any run pays off; the clock stands before its end.
@@ -192,12 +209,9 @@ void PrepareCamp() {
   vt::SetClockForTests(44990);
 }
 
-void Ratio(vt::RatioReporter& reporter, const char* name, const char* plainName) {
-  const double time = reporter.times[name];
-  const double plain = reporter.times[plainName];
-  if (time > 0 && plain > 0)
-    std::printf("%s = %.2f ms (goal: under 20 ms); %s / %s = %.2f (goal: at most 3.00)\n", name, time, name,
-                plainName, time / plain);
+void PrintGoals(const vt::RatioReporter& reporter, const std::string& name, const std::string& plainName) {
+  vt::PrintMilliseconds(name + " CPU time", reporter.Of(name).cpuTime, 20);
+  vt::PrintRatio(name + " / " + plainName, reporter.WorkRatio(name, plainName), 3);
 }
 
 }  // namespace
@@ -211,9 +225,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   vt::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("BM_OpenEditor = %.1f ms (goal: under 100 ms)\n", reporter.times["BM_OpenEditor"]);
-  Ratio(reporter, "BM_SignUp", "BM_PlainSignUp");
-  Ratio(reporter, "BM_Pay", "BM_PlainPay");
+  vt::PrintMilliseconds("BM_OpenEditor CPU time", reporter.Of("BM_OpenEditor").cpuTime, 100);
+  PrintGoals(reporter, "BM_SignUp", "BM_PlainSignUp");
+  PrintGoals(reporter, "BM_Pay", "BM_PlainPay");
   benchmark::Shutdown();
   Application->DestroyComponents();
   std::remove(campPath.c_str());

@@ -109,8 +109,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double plain = reporter.times["BM_PlainSqlite"];
   for (const char* name : {"BM_DataLayer", "BM_DataLayerPersistentFields"})
-    if (plain > 0 && reporter.times.count(name))
-      std::printf("%s / BM_PlainSqlite = %.2f (goal: at most 1.50)\n", name, reporter.times[name] / plain);
+    vt::PrintRatio(std::string(name) + " / BM_PlainSqlite", plain > 0 ? reporter.times[name] / plain : 0, 1.5);
   benchmark::Shutdown();
   std::remove(campPath.c_str());
   return 0;

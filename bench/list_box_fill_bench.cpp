@@ -48,12 +48,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   vt::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double platform = reporter.times["BM_PlatformListBox/10000/iterations:3"];
-  const double library = reporter.times["BM_VtListBox/10000/iterations:3"];
-  if (platform > 0 && library > 0)
-    std::printf("BM_VtListBox/10000 = %.3f s (goal: at most 2 times the platform list box, %.3f s); "
-                "BM_VtListBox / BM_PlatformListBox = %.2f (goal: at most 2.00)\n",
-                library / 1000, platform / 1000, library / platform);
+  const double platform = reporter.times["BM_PlatformListBox/10000"];
+  const double library = reporter.times["BM_VtListBox/10000"];
+  vt::PrintRatio("BM_VtListBox / BM_PlatformListBox", platform > 0 ? library / platform : 0, 2);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,7 +1,10 @@
 // Process Rooms on the generated camp: a session of 2,000 attendees waiting for a room and 500
-// rooms, and one ten times that size for the growth, through the main window's button, against a plain SQLite loop doing the same reads and
-// writes (the queue; for each attendee its first fitting room read afresh, and the room and the
-// enrolment changed in one transaction; the lists and the rooms read again at the end).
+// rooms, and one ten times that size for the growth, through the main window's button, each
+// against a plain SQLite loop doing the same reads and writes on the same session (the queue and
+// the rooms' free places, read once; for each attendee the first room of its size with a free
+// place, and the room and the enrolment changed in one transaction; the lists and the rooms read
+// again at the end). Measured by CPU time (or
+// instructions), the median of three runs, so that a busy machine does not move the goals.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -34,7 +37,6 @@ constexpr int kLargeSession = 20000;  // the same run on ten times the people an
 
 std::string folder;  // holds Vantrel (the program path), Vantrel.mdb and Vantrel.ini
 std::string campPath;
-int session = 0;       // the session of kWaiting attendees
 std::map<int, int> sessionOf;  // attendees waiting -> their bench session
 
 
@@ -73,52 +75,80 @@ sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql) {
   return statement;
 }
 
+// The rooms of one size in RoomID order with their free places; the first with a place left
+// only moves on as they fill.
+struct FirstFit {
+  std::vector<std::pair<int, int>> rooms;  // RoomID, free places
+  size_t first = 0;
+  int Take() {
+    while (first < rooms.size() && rooms[first].second < 1) ++first;
+    if (first == rooms.size()) return 0;
+    --rooms[first].second;
+    return rooms[first].first;
+  }
+};
+
+// The queue and occupant lists' SQL as the program sends it for the session.
+std::pair<std::string, std::string> ListsSql(int session) {
+  TStrings* sessions = MainForm->ComboBox9->Items();
+  MainForm->ComboBox9->SetItemIndex(sessions->IndexOf(std::to_string(session)));
+  MainForm->ComboBox9Change(MainForm->ComboBox9);
+  return {Lines(SQLDataModule->qAttendeesInRooms), Lines(SQLDataModule->qAttendeesAlreadyInRooms)};
+}
+
+// On the session of range(0) attendees.
 void BM_PlainSqlite(benchmark::State& state) {
+  const int session = sessionOf.at(int(state.range(0)));
   const std::string sid = std::to_string(session);
-  TADOQuery* queueQuery = SQLDataModule->qAttendeesInRooms;
-  const std::string queueSql = Lines(queueQuery);
-  const std::string occupantsSql = Lines(SQLDataModule->qAttendeesAlreadyInRooms);
+  const auto [queueSql, occupantsSql] = ListsSql(session);
   sqlite3* db = nullptr;
   sqlite3_open_v2(campPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   vt::ExecOrExit(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
   sqlite3_stmt* queue = Prepare(db, queueSql);
   sqlite3_stmt* rooms = Prepare(db, "SELECT * FROM Rooms WHERE SessionID = " + sid + " ORDER BY SessionID");
-  sqlite3_stmt* firstFit = Prepare(db, "SELECT RoomID FROM Rooms WHERE SessionID = " + sid +
-                                           " AND NumberAvailable >= 1 AND NumberInRoom = ? ORDER BY RoomID LIMIT 1");
+  sqlite3_stmt* freePlaces = Prepare(db, "SELECT RoomID, NumberInRoom, NumberAvailable FROM Rooms WHERE SessionID = " +
+                                             sid + " ORDER BY RoomID");
   sqlite3_stmt* occupants = Prepare(db, occupantsSql);
   sqlite3_stmt* takeRoom = Prepare(db, "UPDATE Rooms SET NumberAvailable = NumberAvailable - 1 WHERE RoomID = ? "
                                        "AND NumberAvailable >= 1");
   sqlite3_stmt* place = Prepare(db, "UPDATE AttendeeSession SET RoomID = ? WHERE SessionID = ? AND CamperID = ? "
                                     "AND RoomID Is Null");
+  vt::InstructionCounter instructions;
   for (auto _ : state) {
-    std::vector<std::pair<int, int>> waiting;  // camper, per-room maximum
-    while (sqlite3_step(queue) == SQLITE_ROW)
-      waiting.emplace_back(sqlite3_column_int(queue, 3), sqlite3_column_int(queue, 8));
-    sqlite3_reset(queue);
-    for (const auto& [camper, maximum] : waiting) {
-      sqlite3_bind_int(firstFit, 1, maximum);
-      const int found = sqlite3_step(firstFit) == SQLITE_ROW ? sqlite3_column_int(firstFit, 0) : 0;
-      sqlite3_reset(firstFit);
-      if (!found) continue;
-      vt::ExecOrExit(db, "BEGIN IMMEDIATE");
-      sqlite3_bind_int(takeRoom, 1, found);
-      sqlite3_step(takeRoom);
-      sqlite3_reset(takeRoom);
-      sqlite3_bind_int(place, 1, found);
-      sqlite3_bind_int(place, 2, session);
-      sqlite3_bind_int(place, 3, camper);
-      sqlite3_step(place);
-      sqlite3_reset(place);
-      vt::ExecOrExit(db, "COMMIT");
-    }
-    ReadAll(queue);
-    ReadAll(occupants);
-    ReadAll(rooms);
+    instructions.Count([&] {
+      std::vector<std::pair<int, int>> waiting;  // camper, per-room maximum
+      while (sqlite3_step(queue) == SQLITE_ROW)
+        waiting.emplace_back(sqlite3_column_int(queue, 3), sqlite3_column_int(queue, 8));
+      sqlite3_reset(queue);
+      std::map<int, FirstFit> bySize;
+      while (sqlite3_step(freePlaces) == SQLITE_ROW)
+        bySize[sqlite3_column_int(freePlaces, 1)].rooms.push_back(
+            {sqlite3_column_int(freePlaces, 0), sqlite3_column_int(freePlaces, 2)});
+      sqlite3_reset(freePlaces);
+      for (const auto& [camper, maximum] : waiting) {
+        const int found = bySize[maximum].Take();
+        if (!found) continue;
+        vt::ExecOrExit(db, "BEGIN IMMEDIATE");
+        sqlite3_bind_int(takeRoom, 1, found);
+        sqlite3_step(takeRoom);
+        sqlite3_reset(takeRoom);
+        sqlite3_bind_int(place, 1, found);
+        sqlite3_bind_int(place, 2, session);
+        sqlite3_bind_int(place, 3, camper);
+        sqlite3_step(place);
+        sqlite3_reset(place);
+        vt::ExecOrExit(db, "COMMIT");
+      }
+      ReadAll(queue);
+      ReadAll(occupants);
+      ReadAll(rooms);
+    });
     state.PauseTiming();
     EmptyRooms(db, session);
     state.ResumeTiming();
   }
-  for (sqlite3_stmt* statement : {queue, rooms, firstFit, occupants, takeRoom, place}) sqlite3_finalize(statement);
+  instructions.Report(state);
+  for (sqlite3_stmt* statement : {queue, rooms, freePlaces, occupants, takeRoom, place}) sqlite3_finalize(statement);
   sqlite3_close(db);
 }
 
@@ -130,6 +160,7 @@ void BM_ProcessRooms(benchmark::State& state) {
   sqlite3_open_v2(campPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   TComboBox* sessions = MainForm->ComboBox9;
   sessions->SetItemIndex(sessions->Items()->IndexOf(std::to_string(benchSession)));
+  vt::InstructionCounter instructions;
   for (auto _ : state) {
     state.PauseTiming();
     EmptyRooms(db, benchSession);
@@ -137,14 +168,18 @@ void BM_ProcessRooms(benchmark::State& state) {
     vt::DialogResponder responder;
     responder.Answer(mrOk);
     state.ResumeTiming();
-    MainForm->BitBtn21Click(MainForm->BitBtn21);
+    instructions.Count([] { MainForm->BitBtn21Click(MainForm->BitBtn21); });
     if (responder.Last().Text != "Rooms have been assigned") state.SkipWithError("no rooms were assigned");
   }
+  instructions.Report(state);
   sqlite3_close(db);
 }
 
-BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProcessRooms)->Arg(kWaiting)->Arg(kLargeSession)->Unit(benchmark::kMillisecond);
+// A run on the large session takes seconds: one iteration each.
+BENCHMARK(BM_PlainSqlite)->Arg(kWaiting)->Apply(vt::Steadily);
+BENCHMARK(BM_ProcessRooms)->Arg(kWaiting)->Apply(vt::Steadily);
+BENCHMARK(BM_PlainSqlite)->Arg(kLargeSession)->Apply(vt::Steadily)->Iterations(1);
+BENCHMARK(BM_ProcessRooms)->Arg(kLargeSession)->Apply(vt::Steadily)->Iterations(1);
 
 // A bench session: two types ("S" two to a room, "R" four), `waiting` enrolments without a room,
 // half of each type, and a room for every four of them, half of each size; places for three in
@@ -177,20 +212,27 @@ void PrepareCamp() {
   vt::ExecOrExit(db, "BEGIN");
   vt::ExecOrExit(db, "INSERT INTO CoSys (CompanyName, AgeToRemoveAttendees) VALUES ('Bench Camps', 99)");
   for (int waiting : {kWaiting, kLargeSession}) sessionOf[waiting] = AddBenchSession(db, waiting);
-  session = sessionOf.at(kWaiting);
   vt::ExecOrExit(db, "COMMIT");
   sqlite3_close(db);
   vt::SetProgramPathForTests(folder + "Vantrel");
   vt::SetClockForTests(44990);
 }
 
-// The program started on the camp, its room page on the bench session.
-void StartOnTheBenchSession() {
+// The program started on the camp.
+void Start() {
   StartVantrel();
   MainForm->FormActivate(MainForm);
-  TStrings* sessions = MainForm->ComboBox9->Items();
-  MainForm->ComboBox9->SetItemIndex(sessions->IndexOf(std::to_string(session)));
-  MainForm->ComboBox9Change(MainForm->ComboBox9);
+}
+
+void PrintGoals(const vt::RatioReporter& reporter) {
+  const std::string rooms = "BM_ProcessRooms/" + std::to_string(kWaiting);
+  const std::string large = "BM_ProcessRooms/" + std::to_string(kLargeSession);
+  const std::string plain = "BM_PlainSqlite/" + std::to_string(kWaiting);
+  const std::string largePlain = "BM_PlainSqlite/" + std::to_string(kLargeSession);
+  vt::PrintSeconds(rooms + " CPU time", reporter.Of(rooms).cpuTime / 1000, 0.5);
+  vt::PrintRatio(rooms + " / " + plain, reporter.WorkRatio(rooms, plain), 3);
+  vt::PrintRatio(large + " / " + largePlain, reporter.WorkRatio(large, largePlain), 3);
+  vt::PrintRatio(large + " / " + rooms, reporter.WorkRatio(large, rooms), 12);
 }
 
 }  // namespace
@@ -199,22 +241,12 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   vt::EnsureTestApplication();
   PrepareCamp();
-  StartOnTheBenchSession();
+  Start();
 
   benchmark::Initialize(&argc, argv);
   vt::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double plain = reporter.times["BM_PlainSqlite"];
-  const double rooms = reporter.times["BM_ProcessRooms/2000"];
-  const double large = reporter.times["BM_ProcessRooms/20000"];
-  if (plain > 0 && rooms > 0)
-    std::printf("BM_ProcessRooms = %.2f s (goal: under 0.5 s); BM_ProcessRooms / BM_PlainSqlite = %.2f "
-                "(goal: at most 3.00)\n",
-                rooms / 1000, rooms / plain);
-  if (rooms > 0 && large > 0)
-    std::printf("BM_ProcessRooms/20000 = %.2f s (goal: under 2 s); BM_ProcessRooms/20000 / BM_ProcessRooms/2000 = "
-                "%.2f (goal: at most 12.00)\n",
-                large / 1000, large / rooms);
+  PrintGoals(reporter);
   benchmark::Shutdown();
   Application->DestroyComponents();
   for (const char* file : {"Vantrel.mdb", "Vantrel.mdb-wal", "Vantrel.mdb-shm", "Vantrel.ini"})

@@ -2,7 +2,9 @@
 // sessions: from the entry's start-up sequence (splash, database, the 19 datasets, editors,
 // housekeeping passes) to the main window shown, activated and idle, against reading the same 19
 // datasets' rows with plain SQLite; prints the ratios and the goals. Each camp has been opened
-// and closed by the program before, as on every ordinary day of a camp office.
+// and closed by the program before, as on every ordinary day of a camp office. Measured by CPU
+// time (or instructions), the median of three runs, so that a busy machine does not move the
+// goals.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -71,27 +73,32 @@ std::vector<std::string> StartupSql() {
   return sql;
 }
 
+// The rows of every statement read with plain SQLite on a connection of its own.
+void ReadPlainly(benchmark::State& state, const std::string& path, const std::vector<std::string>& statements) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  size_t sum = 0;
+  for (const std::string& text : statements) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, text.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      break;
+    }
+    const int count = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+      for (int i = 0; i < count; ++i) sum += size_t(sqlite3_column_type(statement, i));
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  benchmark::DoNotOptimize(sum);
+}
+
 void BM_PlainSqlite(benchmark::State& state) {
   const std::vector<std::string> statements = StartupSql();
   const std::string path = camps[state.range(0)].Path();
-  for (auto _ : state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    size_t sum = 0;
-    for (const std::string& text : statements) {
-      sqlite3_stmt* statement = nullptr;
-      if (sqlite3_prepare_v2(db, text.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        break;
-      }
-      const int count = sqlite3_column_count(statement);
-      while (sqlite3_step(statement) == SQLITE_ROW)
-        for (int i = 0; i < count; ++i) sum += size_t(sqlite3_column_type(statement, i));
-      sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    benchmark::DoNotOptimize(sum);
-  }
+  vt::InstructionCounter instructions;
+  for (auto _ : state) instructions.Count([&] { ReadPlainly(state, path, statements); });
+  instructions.Report(state);
 }
 
 // The program on the camp's folder, then what Run does before it waits: the main window is
@@ -110,16 +117,18 @@ void EndProgram() {
 
 void BM_StartUp(benchmark::State& state) {
   vt::SetProgramPathForTests(camps[state.range(0)].folder + "Vantrel");
+  vt::InstructionCounter instructions;
   for (auto _ : state) {
-    StartUp();
+    instructions.Count(StartUp);
     state.PauseTiming();
     EndProgram();
     state.ResumeTiming();
   }
+  instructions.Report(state);
 }
 
-BENCHMARK(BM_PlainSqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqlite)->Arg(0)->Arg(1)->Apply(vt::Steadily);
+BENCHMARK(BM_StartUp)->Arg(0)->Arg(1)->Apply(vt::Steadily);
 
 // A camp with a company record whose age limit nobody has reached, and a clock before every
 // session's end: each start-up walks both passes without changing the camp. The program has
@@ -144,14 +153,12 @@ void RemoveCamp(const Camp& camp) {
   rmdir(camp.folder.c_str());
 }
 
-void PrintGoals(vt::RatioReporter& reporter) {
+void PrintGoals(const vt::RatioReporter& reporter) {
   for (int i = 0; i < 2; ++i) {
-    const std::string arg = "/" + std::to_string(i);
-    const double plain = reporter.times["BM_PlainSqlite" + arg];
-    const double startUp = reporter.times["BM_StartUp" + arg];
-    if (plain > 0 && startUp > 0)
-      std::printf("%s: BM_StartUp = %.0f ms (goal: under 1000 ms); BM_StartUp / BM_PlainSqlite = %.2f (goal: at most 1.50)\n",
-                  camps[i].name, startUp, startUp / plain);
+    const std::string startUp = "BM_StartUp/" + std::to_string(i), plain = "BM_PlainSqlite/" + std::to_string(i);
+    std::printf("%s:\n", camps[i].name);
+    vt::PrintMilliseconds(startUp + " CPU time", reporter.Of(startUp).cpuTime, 1000);
+    vt::PrintRatio(startUp + " / " + plain, reporter.WorkRatio(startUp, plain), 1.5);
   }
 }
 

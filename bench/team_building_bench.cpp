@@ -1,7 +1,9 @@
 // Automatic team building on the generated camp: "Auto Create Teams" in the mixed mode for a
-// session of 2,000 attendees in 8 leagues, against a plain SQLite loop doing the same reads (the
-// unassigned list once a pass, the leagues and positions) and writes (each team and its members in
-// one transaction); prints both, the ratio and the goals.
+// session of 2,000 attendees in 8 leagues, and of ten times that for the growth, each against a
+// plain SQLite loop doing the same reads (the unassigned list once a pass, the leagues and
+// positions) and writes (each team and its members in one transaction); prints both, the ratios
+// and the goals. Measured by CPU time (or instructions), the median of three runs, so that a
+// busy machine does not move the goals.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -195,20 +197,25 @@ void BuildTeamsPlainly(sqlite3* db, const std::string& unassignedSql) {
 int plainTeams = 0;
 int programTeams = 0;
 
+// On a session of range(0) enrolments.
 void BM_PlainSqlite(benchmark::State& state) {
   const std::string unassignedSql = UnassignedSql();
   sqlite3* db = nullptr;
   sqlite3_open_v2(campPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   vt::ExecOrExit(db, "PRAGMA journal_mode=WAL");
   vt::ExecOrExit(db, "PRAGMA synchronous=NORMAL");
+  Enrol(db, int(state.range(0)));
+  vt::InstructionCounter instructions;
   for (auto _ : state) {
     state.PauseTiming();
     ClearTeams(db);
     state.ResumeTiming();
-    BuildTeamsPlainly(db, unassignedSql);
+    instructions.Count([&] { BuildTeamsPlainly(db, unassignedSql); });
   }
-  plainTeams = CountTeams(db);
+  instructions.Report(state);
+  if (state.range(0) == kAttendees) plainTeams = CountTeams(db);
   ClearTeams(db);
+  Enrol(db, kAttendees);
   sqlite3_close(db);
 }
 
@@ -225,13 +232,15 @@ void BM_AutoCreateTeams(benchmark::State& state) {
   MainForm->ComboBox11->SetItemIndex(1);
   MainForm->VtCalcEdit1->SetValue(5);
   sqlite3* db = SQLDataModule->dbVantrelADO->Handle();
+  vt::InstructionCounter instructions;
   for (auto _ : state) {
     state.PauseTiming();
     ClearTeams(db);
     MainForm->RadioGroup2Click(MainForm->RadioGroup2);
     state.ResumeTiming();
-    MainForm->BitBtn13Click(MainForm->BitBtn13);
+    instructions.Count([] { MainForm->BitBtn13Click(MainForm->BitBtn13); });
   }
+  instructions.Report(state);
   if (state.range(0) == kAttendees) programTeams = CountTeams(db);
   ClearTeams(db);
   Enrol(db, kAttendees);
@@ -240,8 +249,23 @@ void BM_AutoCreateTeams(benchmark::State& state) {
   SQLDataModule = nullptr;
 }
 
-BENCHMARK(BM_PlainSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutoCreateTeams)->Arg(kAttendees)->Arg(kLargeSession)->Unit(benchmark::kMillisecond);
+// A run on the large session takes seconds: one iteration each.
+BENCHMARK(BM_PlainSqlite)->Arg(kAttendees)->Apply(vt::Steadily);
+BENCHMARK(BM_AutoCreateTeams)->Arg(kAttendees)->Apply(vt::Steadily);
+BENCHMARK(BM_PlainSqlite)->Arg(kLargeSession)->Apply(vt::Steadily)->Iterations(1);
+BENCHMARK(BM_AutoCreateTeams)->Arg(kLargeSession)->Apply(vt::Steadily)->Iterations(1);
+
+void PrintGoals(const vt::RatioReporter& reporter) {
+  const std::string teams = "BM_AutoCreateTeams/" + std::to_string(kAttendees);
+  const std::string large = "BM_AutoCreateTeams/" + std::to_string(kLargeSession);
+  const std::string plain = "BM_PlainSqlite/" + std::to_string(kAttendees);
+  const std::string largePlain = "BM_PlainSqlite/" + std::to_string(kLargeSession);
+  std::printf("teams built: %d by the program, %d by the plain loop\n", programTeams, plainTeams);
+  vt::PrintSeconds(teams + " CPU time", reporter.Of(teams).cpuTime / 1000, 0.5);
+  vt::PrintRatio(teams + " / " + plain, reporter.WorkRatio(teams, plain), 3);
+  vt::PrintRatio(large + " / " + largePlain, reporter.WorkRatio(large, largePlain), 3);
+  vt::PrintRatio(large + " / " + teams, reporter.WorkRatio(large, teams), 12);
+}
 
 }  // namespace
 
@@ -253,18 +277,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   vt::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double plain = reporter.times["BM_PlainSqlite"];
-  const double program = reporter.times["BM_AutoCreateTeams/2000"];
-  const double large = reporter.times["BM_AutoCreateTeams/20000"];
-  std::printf("teams built: %d by the program, %d by the plain loop\n", programTeams, plainTeams);
-  if (plain > 0 && program > 0)
-    std::printf("BM_AutoCreateTeams = %.3f s (goal: under 0.5 s); BM_AutoCreateTeams / BM_PlainSqlite = %.2f "
-                "(goal: at most 3.00)\n",
-                program / 1000, program / plain);
-  if (program > 0 && large > 0)
-    std::printf("BM_AutoCreateTeams/20000 = %.3f s (goal: under 2 s); BM_AutoCreateTeams/20000 / "
-                "BM_AutoCreateTeams/2000 = %.2f (goal: at most 12.00)\n",
-                large / 1000, large / program);
+  PrintGoals(reporter);
   benchmark::Shutdown();
   for (const char* file : {"Vantrel.mdb", "Vantrel.mdb-wal", "Vantrel.mdb-shm", "Vantrel.ini"})
     std::remove((folder + file).c_str());

@@ -53,6 +53,7 @@ public:
   TBitBtn* BitBtn3;
   TBitBtn* BitBtn1;
   TBitBtn* BitBtn14;
+  TLabel* AttendeesProgress;  // "N of M read" while a search or its reset reads a long list
   TDBGrid* DBGrid1;
   TDBGrid* DBGrid2;
   // Coaches

@@ -84,6 +84,7 @@ void TMainForm::CreateDesign() {
   BitBtn3 = d.Push("BitBtn3", Panel1, 424, 8, 75, "Reset");
   BitBtn1 = d.Push("BitBtn1", Panel1, 520, 8, 140, "Edit Company Info");
   BitBtn14 = d.Push("BitBtn14", Panel1, 668, 8, 75, "Exit");
+  AttendeesProgress = d.Label("AttendeesProgress", Panel1, 924, 14, "");
   DBGrid2 = d.Grid("DBGrid2", TabSheet1, alBottom, 160,
                    {{"SessionID", "Session ID"}, {"SessionType", "Session Type"}, {"Description"},
                     {"LeagueName", "League"}, {"TeamName", "Team"}});

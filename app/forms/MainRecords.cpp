@@ -15,6 +15,7 @@
 #include "app/forms/AddEditSessions.h"
 #include "app/forms/EditCompany.h"
 #include "app/forms/EditorFrame.h"
+#include "app/forms/ListReadProgress.h"
 #include "app/forms/Main.h"
 #include "app/forms/MainQueries.h"
 #include "db/Connection.h"
@@ -309,24 +310,25 @@ void TMainForm::BitBtn1Click(TObject* Sender) {
 }
 
 // The attendee search by the field chosen in ComboBox1. A Grade is a whole number; any other
-// text is refused before the list changes.
+// text is refused before the list changes. A long list shows how far it is read.
 void TMainForm::BitBtn2Click(TObject* Sender) {
   const String text = Edit1->Text();
   const int field = ComboBox1->ItemIndex();
   if (text.empty() || field < 0 || field > 4) return;
-  if (field == 1) {
-    if (!IsWholeNumber(text)) {
-      ShowError("Please enter a whole number to search by Grade.");
-      return;
-    }
-    RunSearch(SQLDataModule->qAttendees, {{1, "WHERE Grade = " + vt::SqlNumber(text)}});
+  if (field == 1 && !IsWholeNumber(text)) {
+    ShowError("Please enter a whole number to search by Grade.");
     return;
   }
   const char* const columns[] = {"LastName", "Grade", "City", "FirstName", "ZipCode"};
-  RunSearch(SQLDataModule->qAttendees, {{1, StartsWith(columns[field], text)}});
+  const String line = field == 1 ? "WHERE Grade = " + vt::SqlNumber(text) : StartsWith(columns[field], text);
+  vt::ListReadProgress progress(AttendeesProgress, SQLDataModule->qAttendees);
+  RunSearch(SQLDataModule->qAttendees, {{1, line}});
 }
 
-void TMainForm::BitBtn3Click(TObject* Sender) { vt::SetLinesAndOpen(SQLDataModule->qAttendees, {{1, ""}}); }
+void TMainForm::BitBtn3Click(TObject* Sender) {
+  vt::ListReadProgress progress(AttendeesProgress, SQLDataModule->qAttendees);
+  vt::SetLinesAndOpen(SQLDataModule->qAttendees, {{1, ""}});
+}
 
 void TMainForm::Edit1KeyPress(TObject* Sender, char& Key) {
   if (Key == '\r') BitBtn2Click(Sender);

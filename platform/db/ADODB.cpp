@@ -119,6 +119,8 @@ bool SameValues(const std::vector<Variant>& a, const std::vector<Variant>& b) {
 
 std::atomic<std::int64_t> fetchCount{0};
 
+constexpr size_t kRowsBetweenProgress = 4096;
+
 }  // namespace
 
 std::int64_t vt::DataSetFetchCount() { return fetchCount; }
@@ -477,8 +479,17 @@ bool TCustomADODataSet::FetchByScan(const FetchOrigin& origin, int count) {
     const auto partStart = [&](int part) { return slots.size() * size_t(part) / size_t(parts); };
     const bool utf8 = connection_->TextIsUtf8();
     std::vector<vt::RowSet> texts(static_cast<size_t>(parts));
+    // The parts go at about one pace: while this thread reads its part, the others have read
+    // about as many rows each.
     const auto readHere = [&] {
-      return StoreScannedRows(*scan, more, slots, 0, partStart(1), count, rows, rows, utf8) && (parts > 1 || !more);
+      const size_t end = partStart(1);
+      for (size_t next = 0; next < end;) {
+        const size_t stop = std::min(end, next + kRowsBetweenProgress);
+        if (!StoreScannedRows(*scan, more, slots, next, stop, count, rows, rows, utf8)) return false;
+        next = stop;
+        FetchProgress(std::min(slots.size(), next * size_t(parts)), slots.size());
+      }
+      return parts > 1 || !more;
     };
     const auto readThere = [&](int part, sqlite3* db) {
       vt::SqliteStatement range(db, rangeSql);
@@ -649,7 +660,12 @@ void TCustomADODataSet::FetchRows(vt::SqliteStatement& statement, int first, boo
   while (statement.Step()) {
     const int slot = rows.AddSlot(keyed ? sqlite3_column_int64(handle, 0) : ++ordinal);
     StoreRow(handle, first, count, rows, rows.MutableRow(slot), utf8);
+    if ((slot + 1) % kRowsBetweenProgress == 0) FetchProgress(size_t(slot) + 1, 0);
   }
+}
+
+void TCustomADODataSet::FetchProgress(size_t progress, size_t maxProgress) {
+  if (OnFetchProgress) OnFetchProgress(this, int(progress), int(maxProgress));
 }
 
 std::int64_t TCustomADODataSet::InternalPost(bool inserting, const std::vector<bool>& changed) {

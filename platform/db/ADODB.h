@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -36,9 +37,18 @@ struct ResultShape {
 std::int64_t DataSetFetchCount();
 }
 
+class TCustomADODataSet;
+// The rows a fetch has read so far and the rows it reads in all (0 while that is not known).
+using TFetchProgressEvent = std::function<void(TCustomADODataSet* DataSet, int Progress, int MaxProgress)>;
+
 class TCustomADODataSet : public TDataSet {
  public:
   ~TCustomADODataSet() override;
+
+  // Heard on the program's thread every few thousand rows a fetch reads. An open's rows come in
+  // while the set is still closed; a Requery's while the set is open, so its handler must not
+  // read the set.
+  TFetchProgressEvent OnFetchProgress;
 
   TADOConnection* Connection() const { return connection_; }
   void SetConnection(TADOConnection* value);
@@ -99,6 +109,7 @@ class TCustomADODataSet : public TDataSet {
   void TypeComputedColumns(std::vector<ColumnInfo>& columns);
   void DescribeColumns(vt::SqliteStatement& statement, int first, std::vector<ColumnInfo>& columns);
   void FetchRows(vt::SqliteStatement& statement, int first, bool keyed);
+  void FetchProgress(size_t progress, size_t maxProgress);
   bool ReadStoredRow(std::int64_t key, int slot);
   // An update that changed no row: the row is gone, or another copy changed what it writes.
   void RefuseStaleUpdate(std::int64_t key);

@@ -126,3 +126,31 @@ TEST_F(LongListTest, AListReadWhileAnotherCopyCommitsShowsOneMomentOfTheFile) {
 }
 
 }  // namespace
+
+// Whether the rows are read in the index's order or scanned in parts, the reader hears how far
+// the read is while the list is still closed, never past its end.
+TEST_F(LongListTest, AReadReportsItsProgressWhileTheListIsClosed) {
+  struct Heard {
+    int progress, maxProgress;
+    bool active;
+  };
+  for (const char* sql : {"SELECT * FROM People ORDER BY LastName, FirstName", "SELECT * FROM People"}) {
+    SCOPED_TRACE(sql);
+    TADOQuery* people = Query({sql});
+    std::vector<Heard> heard;
+    people->OnFetchProgress = [&](TCustomADODataSet* set, int progress, int maxProgress) {
+      heard.push_back({progress, maxProgress, set->Active()});
+    };
+    people->Open();
+    ASSERT_GE(heard.size(), 2u);
+    for (size_t i = 0; i < heard.size(); ++i) {
+      EXPECT_FALSE(heard[i].active);
+      EXPECT_TRUE(heard[i].maxProgress == 0 || heard[i].maxProgress == kPeople) << heard[i].maxProgress;
+      EXPECT_LE(heard[i].progress, kPeople);
+      if (i > 0) {
+        EXPECT_GT(heard[i].progress, heard[i - 1].progress);
+      }
+    }
+    EXPECT_EQ(people->RecordCount(), kPeople);
+  }
+}
