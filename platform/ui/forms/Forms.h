@@ -139,6 +139,8 @@ private:
     // The form's share of DispatchAction: its focused control, itself, its visible controls.
     bool OfferAction(UINT Msg, TBasicAction* Action);
     void ApplyWindowFlags();
+    // The user may change the window's size (a sizeable border).
+    bool Sizeable() const;
     void PlaceForShowing();
     void CloseModal();
     TWinControl* FActiveControl = nullptr;   // the designated one (ActiveControl)
