@@ -182,14 +182,19 @@ constexpr int kLineEditSideMargin = 2;
 
 // A one-line edit answers the screen reader with the text it shows, which for a box that paints
 // its own figure (a disabled amount reading "$0") is not the text being edited.
-class EditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class EditAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
 public:
     EditAccessible(QLineEdit* line, TCustomEdit* edit) : QAccessibleWidget(line, QAccessible::EditableText), FEdit(edit) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override
     {
-        return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
-                                               : QAccessibleWidget::interface_cast(t);
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
     }
     QAccessible::State state() const override
     {
@@ -233,6 +238,21 @@ public:
     {
         *startOffset = *endOffset = offset;
         return QString();
+    }
+
+    // Changes through the interface work on the text being edited, as Qt's own line edit does.
+    void deleteText(int startOffset, int endOffset) override
+    {
+        Line()->setText(Line()->text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString& text) override
+    {
+        Line()->setCursorPosition(offset);
+        Line()->insert(text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        Line()->setText(Line()->text().replace(startOffset, endOffset - startOffset, text));
     }
 
 private:

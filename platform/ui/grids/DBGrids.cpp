@@ -507,15 +507,26 @@ void TDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TG
 
 namespace {
 
-// A text wider than its cell is drawn smaller or marked as cut (FitText).
+void DrawAligned(TCanvas* canvas, const TRect& rect, TAlignment alignment, const String& text, int width) {
+    int x = rect.Left + CellMargin;
+    if (alignment == taRightJustify) x = rect.Right - CellMargin - width;
+    else if (alignment == taCenter) x = rect.Left + (rect.Width() - width) / 2;
+    canvas->TextRect(rect, x, rect.Top + CellMargin, text);
+}
+
+// A text wider than its cell is drawn smaller or marked as cut (FitText), in a font given back
+// afterwards.
 void DrawFitted(TCanvas* canvas, const TRect& rect, TAlignment alignment, const String& text) {
+    const int room = rect.Width() - 2 * CellMargin;
+    const int width = canvas->TextWidth(text);
+    if (width <= room) {
+        DrawAligned(canvas, rect, alignment, text, width);
+        return;
+    }
     TFont normal;
     normal.Assign(canvas->Font());
-    const String shown = FitText(canvas, text, rect.Width() - 2 * CellMargin);
-    int x = rect.Left + CellMargin;
-    if (alignment == taRightJustify) x = rect.Right - CellMargin - canvas->TextWidth(shown);
-    else if (alignment == taCenter) x = rect.Left + (rect.Width() - canvas->TextWidth(shown)) / 2;
-    canvas->TextRect(rect, x, rect.Top + CellMargin, shown);
+    const String shown = FitText(canvas, text, room);
+    DrawAligned(canvas, rect, alignment, shown, canvas->TextWidth(shown));
     canvas->Font()->Assign(&normal);
 }
 
