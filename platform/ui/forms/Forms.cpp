@@ -289,6 +289,15 @@ void TCustomForm::ApplyWindowFlags()
         Widget()->show();
 }
 
+void TCustomForm::WindowStateChanged()
+{
+    const bool mayMinimize = FBorderStyle != bsDialog && FBorderIcons.Contains(biMinimize);
+    const bool mayMaximize = Sizeable() && FBorderIcons.Contains(biMaximize);
+    QWidget* window = Widget();
+    if ((window->isMinimized() && !mayMinimize) || (window->isMaximized() && !mayMaximize))
+        QTimer::singleShot(0, window, [window] { window->showNormal(); });
+}
+
 void TCustomForm::SetWindowState(TWindowState v)
 {
     FWindowState = v;

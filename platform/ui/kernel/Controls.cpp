@@ -389,6 +389,10 @@ bool RouteEvent(TControl* control, QWidget* widget, QEvent* e, const std::functi
                 return true;
             }
             break;
+        case QEvent::WindowStateChange:
+            if (auto* form = dynamic_cast<TCustomForm*>(control); form && widget == control->Widget())
+                form->WindowStateChanged();
+            break;
         case QEvent::WindowActivate:
             if (auto* form = dynamic_cast<TCustomForm*>(control)) {
                 // Only a change between forms of ours counts; a form under a modal one waits. A

@@ -88,6 +88,13 @@ TEST_F(FormsTest, OnlyASizeableBorderLetsTheWindowBeResized)
         EXPECT_EQ(window->size(), QSize(dialog.ClientWidth(), dialog.ClientHeight())) << style;
         EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), style != bsDialog) << style;
         EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), style != bsDialog) << style;
+        // A window manager that minimises or maximises the dialog anyway finds it back as it was.
+        dialog.Widget()->showMinimized();
+        vt::ProcessEventsUntilIdle();
+        EXPECT_EQ(window->isMinimized(), style != bsDialog) << style;
+        dialog.Widget()->showMaximized();
+        vt::ProcessEventsUntilIdle();
+        EXPECT_EQ(window->isMaximized(), style == bsSizeable) << style;
         dialog.Hide();
     }
 }
