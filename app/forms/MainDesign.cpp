@@ -33,8 +33,10 @@ public:
   }
 
   // The room pages' "Auto Assign Rooms" bar, below the session bar.
-  TPanel* RoomCommands(const char* name, TWinControl* page) {
-    TPanel* panel = Bar(name, page, 40);
+  TPanel* RoomCommands(const char* name, TWinControl* page, TPanel* sessionBar) {
+    TPanel* panel = Make<TPanel>(name, page, 0, sessionBar->Height(), page->Width(), 40);
+    panel->SetAlign(alTop);
+    panel->SetBevelOuter(bvNone);
     panel->SetAlignment(taLeftJustify);
     panel->SetCaption("Auto Assign Rooms");
     return panel;
@@ -155,7 +157,7 @@ void TMainForm::CreateDesign() {
   Label15 = d.Label("Label15", Panel5, 216, 14, "Selected Session");
   RoomsSession = d.SessionShown("RoomsSession", Panel5, 270);
   BitBtn16 = d.Push("BitBtn16", Panel5, 600, 8, 75, "Exit");
-  TPanel* autoAssign = d.RoomCommands("AutoAssignPanel", TabSheet5);
+  TPanel* autoAssign = d.RoomCommands("AutoAssignPanel", TabSheet5, Panel5);
   BitBtn21 = d.Push("BitBtn21", autoAssign, 160, 8, 120, "Process Rooms");
   BitBtn23 = d.Push("BitBtn23", autoAssign, 296, 8, 130, "Unassign All Rooms");
   RoomsProgress = d.Label("RoomsProgress", autoAssign, 440, 12, "");
@@ -183,7 +185,7 @@ void TMainForm::CreateDesign() {
   ComboBox13 = d.Combo("ComboBox13", Panel6, 120, 10, 80, {});
   Label21 = d.Label("Label21", Panel6, 216, 14, "Selected Session");
   ChaperoneRoomsSession = d.SessionShown("ChaperoneRoomsSession", Panel6, 400);
-  TPanel* chaperoneAutoAssign = d.RoomCommands("ChaperoneAutoAssignPanel", TabSheet14);
+  TPanel* chaperoneAutoAssign = d.RoomCommands("ChaperoneAutoAssignPanel", TabSheet14, Panel6);
   BitBtn53 = d.Push("BitBtn53", chaperoneAutoAssign, 160, 8, 120, "Process Rooms");
   BitBtn54 = d.Push("BitBtn54", chaperoneAutoAssign, 296, 8, 130, "Unassign All Rooms");
   ChaperoneRoomsProgress = d.Label("ChaperoneRoomsProgress", chaperoneAutoAssign, 440, 12, "");
@@ -211,16 +213,16 @@ void TMainForm::CreateDesign() {
   Label23 = d.Label("Label23", Panel7, 216, 14, "Selected Session");
   TeamsSession = d.SessionShown("TeamsSession", Panel7, 300);
   Label9 = d.Label("Label9", Panel7, 8, 46, "Auto Create Teams");
-  CreateByLabel = d.Label("CreateByLabel", Panel7, 112, 46, "Create By");
-  ComboBox11 = d.Combo("ComboBox11", Panel7, 172, 42, 74, {"Position", "Team"}, 1);
-  Label42 = d.Label("Label42", Panel7, 252, 46, "On Each Team");
-  VtCalcEdit1 = d.Make<TVtCalcEdit>("VtCalcEdit1", Panel7, 334, 42, 52, 21);
+  CreateByLabel = d.Label("CreateByLabel", Panel7, 120, 46, "Create By");
+  ComboBox11 = d.Combo("ComboBox11", Panel7, 180, 42, 70, {"Position", "Team"}, 1);
+  Label42 = d.Label("Label42", Panel7, 256, 46, "On Each Team");
+  VtCalcEdit1 = d.Make<TVtCalcEdit>("VtCalcEdit1", Panel7, 338, 42, 50, 21);
   VtCalcEdit1->SetDecimalPlaces(0);
   VtCalcEdit1->SetDisplayFormat(",0");
-  VtCalcEdit2 = d.Make<TVtCalcEdit>("VtCalcEdit2", Panel7, 334, 42, 52, 21);
+  VtCalcEdit2 = d.Make<TVtCalcEdit>("VtCalcEdit2", Panel7, 338, 42, 50, 21);
   VtCalcEdit2->SetVisible(false);
   VtCalcEdit2->SetValue(1);
-  VtCalcEdit3 = d.Make<TVtCalcEdit>("VtCalcEdit3", Panel7, 334, 42, 52, 21);
+  VtCalcEdit3 = d.Make<TVtCalcEdit>("VtCalcEdit3", Panel7, 338, 42, 50, 21);
   VtCalcEdit3->SetVisible(false);
   VtCalcEdit3->SetValue(0);
   BitBtn13 = d.Push("BitBtn13", Panel7, 392, 40, 130, "Auto Create Teams");
@@ -232,8 +234,8 @@ void TMainForm::CreateDesign() {
   BitBtn25 = d.Push("BitBtn25", Panel7, 424, 80, 90, "New Team");
   BitBtn26 = d.Push("BitBtn26", Panel7, 520, 80, 90, "Delete Team");
   Label11 = d.Label("Label11", Panel7, 424, 116, "Rename Team");
-  NewNameLabel = d.Label("NewNameLabel", Panel7, 504, 116, "New Name:");
-  Edit4 = d.Make<TEdit>("Edit4", Panel7, 574, 112, 104, 21);
+  NewNameLabel = d.Label("NewNameLabel", Panel7, 512, 116, "New Name:");
+  Edit4 = d.Make<TEdit>("Edit4", Panel7, 580, 112, 98, 21);
   BitBtn27 = d.Push("BitBtn27", Panel7, 684, 110, 60, "Assign");
   Label35 = d.Label("Label35", Panel7, 720, 67, "Assign Chaperone");
   Label36 = d.Label("Label36", Panel7, 720, 84, "Chaperone:");
