@@ -47,7 +47,6 @@ void TAddEditLeaguesForm::CreateDesign() {
   VtDBCalcEdit2 = Range(d, "VtDBCalcEdit2", this, 112, "EndRange");
   BitBtn1 = frame.Done;
   BitBtn1->SetBounds(120, 144, 80, 25);
-  BitBtn1->SetTabOrder(5);  // after the fields
 
   OnActivate = [this](TObject* s) { FormActivate(s); };
   BitBtn1->OnClick = [this](TObject* s) { BitBtn1Click(s); };

@@ -3,12 +3,47 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ui/controls/ComCtrls.h"
 #include "ui/controls/ExtCtrls.h"
 #include "ui/grids/DBGrids.h"
 
 namespace vt {
+
+namespace {
+
+// The windowed children in reading order: rows from the top, each from the left. A row is the
+// controls whose tops lie within a few pixels of its first one's (buttons a little above the
+// edits beside them share their row; a tall grid does not take in what stands lower beside it).
+std::vector<TWinControl*> InReadingOrder(TWinControl* parent) {
+  constexpr int kSameRow = 10;
+  std::vector<TWinControl*> children;
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(parent->Controls(i))) children.push_back(child);
+  std::stable_sort(children.begin(), children.end(),
+                   [](const TWinControl* a, const TWinControl* b) { return a->Top() < b->Top(); });
+  auto rowStart = children.begin();
+  while (rowStart != children.end()) {
+    const int top = (*rowStart)->Top();
+    auto rowEnd = std::find_if(rowStart, children.end(), [&](const TWinControl* c) { return c->Top() > top + kSameRow; });
+    std::stable_sort(rowStart, rowEnd, [](const TWinControl* a, const TWinControl* b) { return a->Left() < b->Left(); });
+    rowStart = rowEnd;
+  }
+  return children;
+}
+
+void OrderTabs(TWinControl* parent) {
+  const std::vector<TWinControl*> ordered = InReadingOrder(parent);
+  for (size_t i = 0; i < ordered.size(); ++i) {
+    ordered[i]->SetTabOrder(static_cast<int>(i));
+    OrderTabs(ordered[i]);
+  }
+}
+
+}  // namespace
+
+void FormDesigner::OrderTabsByLayout() { OrderTabs(form_); }
 
 TTabSheet* FormDesigner::Sheet(const char* name, TPageControl* pages, const char* caption) {
   auto* sheet = Make<TTabSheet>(name);

@@ -79,13 +79,19 @@ public:
     return button;
   }
 
-  // Every component has its properties: Loaded for each, then for the form.
+  // Every component has its properties: the tab order follows the layout, then Loaded for
+  // each component and for the form.
   void Finish() {
+    OrderTabsByLayout();
     for (int i = 0; i < form_->ComponentCount(); ++i) form_->Components(i)->Loaded();
     form_->Loaded();
   }
 
 private:
+  // On every parent of the form, the tab order reads the controls as a person does: row by row
+  // from the top, each row from the left (the stored designs' TabOrder).
+  void OrderTabsByLayout();
+
   TWinControl* form_;
 };
 

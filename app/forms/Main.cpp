@@ -142,6 +142,7 @@ void TMainForm::FormActivate(TObject* Sender) {
   SetCaption(company->FieldByName("CompanyName")->AsString() + " - Tracking Program");
   PageControl1Change(Sender);
   ApplyNouns();
+  ShowSelectedSession();  // beside the captions as the nouns made them
 }
 
 // The lower grid of the attendees page shows the sessions of the selected attendee, and nothing
@@ -352,6 +353,7 @@ void TMainForm::ApplyCurrentSession(SessionSwitch how) {
   TSQLDataModule* data = SQLDataModule;
   if (!data->qSessions->Active() || data->qSessions->IsEmpty()) {
     CloseSessionLists();
+    ShowSelectedSession();
     return;
   }
   const int session = data->qSessions->FieldByName("SessionID")->AsInteger();
@@ -385,6 +387,23 @@ void TMainForm::ApplyCurrentSession(SessionSwitch how) {
   }
   chaperones->Close();
   ClearOtherSessionPicks();
+  ShowSelectedSession();
+}
+
+void TMainForm::ShowSelectedSession() {
+  TADOQuery* sessions = SQLDataModule->qSessions;
+  String shown;
+  if (sessions->Active() && !sessions->IsEmpty())
+    shown = sessions->FieldByName("SessionID")->DisplayText() + "   " +
+            sessions->FieldByName("BeginDate")->DisplayText() + " - " +
+            sessions->FieldByName("EndDate")->DisplayText() + "   " + sessions->FieldByName("Description")->DisplayText();
+  const std::pair<TLabel*, TLabel*> rows[] = {{Label27, LeaguesSession}, {Label15, RoomsSession},
+                                              {Label21, ChaperoneRoomsSession}, {Label23, TeamsSession},
+                                              {Label26, ReportsSession}};
+  for (const auto& [caption, session] : rows) {
+    session->SetLeft(caption->Left() + caption->Width() + 8);
+    session->SetCaption(shown);
+  }
 }
 
 // A page's session combo shows the session the pages list or nothing, never a session picked

@@ -83,9 +83,11 @@ public:
   TLabel* Label38;
   TComboBox* ComboBox6;
   TLabel* Label27;
+  TLabel* LeaguesSession;  // the current session, beside "Selected Session"
   TLabel* Label17;
   TLabel* Label19;
   TComboBox* ComboBox7;
+  TLabel* CoordinatorHeading;  // "Assign Coordinator"
   TLabel* Label20;
   TComboBox* ComboBox8;
   TBitBtn* BitBtn10;  // "Import"
@@ -98,6 +100,7 @@ public:
   TLabel* Label39;
   TComboBox* ComboBox9;
   TLabel* Label15;
+  TLabel* RoomsSession;
   TBitBtn* BitBtn16;
   TPageControl* PageControl2;
   TTabSheet* TabSheet8;
@@ -118,6 +121,7 @@ public:
   TLabel* Label37;
   TComboBox* ComboBox13;
   TLabel* Label21;
+  TLabel* ChaperoneRoomsSession;
   TPageControl* PageControl6;
   TTabSheet* TabSheet15;
   TDBGrid* DBGrid3;
@@ -137,6 +141,8 @@ public:
   TLabel* Label40;
   TComboBox* ComboBox10;
   TLabel* Label23;
+  TLabel* TeamsSession;
+  TLabel* CreateByLabel;
   TLabel* Label9;
   TComboBox* ComboBox11;
   TLabel* Label42;
@@ -151,6 +157,7 @@ public:
   TBitBtn* BitBtn25;
   TBitBtn* BitBtn26;
   TLabel* Label11;
+  TLabel* NewNameLabel;
   TEdit* Edit4;
   TLabel* Label36;
   TComboBox* ComboBox5;
@@ -174,6 +181,7 @@ public:
   TLabel* Label31;
   TComboBox* ComboBox12;
   TLabel* Label26;
+  TLabel* ReportsSession;
   TLabel* Label25;
   TBitBtn* BitBtn31;
   TBitBtn* BitBtn33;
@@ -317,6 +325,9 @@ private:
   void SelectedRowMoved(int list);
   void CloseSessionLists();
   void ClearOtherSessionPicks();
+  // Beside each "Selected Session" caption, as it reads now: the current session's number,
+  // dates and description, or nothing.
+  void ShowSelectedSession();
   void SwitchToSessionOf(TComboBox* combo);
   // Line 3 of the unassigned list of the team page: the session and the chosen type.
   String TeamTypeLine() const;

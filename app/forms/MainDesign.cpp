@@ -33,16 +33,27 @@ public:
   }
 
   // The room pages' "Auto Assign Rooms" bar, below the session bar.
-  TPanel* RoomCommands(const char* name, TWinControl* page) {
-    TPanel* panel = Bar(name, page, 40);
+  TPanel* RoomCommands(const char* name, TWinControl* page, TPanel* sessionBar) {
+    TPanel* panel = Make<TPanel>(name, page, 0, sessionBar->Height(), page->Width(), 40);
+    panel->SetAlign(alTop);
+    panel->SetBevelOuter(bvNone);
     panel->SetAlignment(taLeftJustify);
     panel->SetCaption("Auto Assign Rooms");
     return panel;
   }
 
-  // The column beside the rooms grid that holds the arrow buttons.
-  TPanel* RoomArrows(const char* name, TWinControl* page) {
-    TPanel* panel = Make<TPanel>(name, page, alLeft, 40);
+  // Beside a page's "Selected Session" caption: the current session, which the window writes.
+  TLabel* SessionShown(const char* name, TWinControl* panel, int width) {
+    TLabel* label = Label(name, panel, 0, 14, "");
+    label->SetAutoSize(false);
+    label->SetWidth(width);
+    return label;
+  }
+
+  // The column right of the rooms list that holds the arrow buttons.
+  TPanel* RoomArrows(const char* name, TWinControl* page, TPageControl* rooms) {
+    TPanel* panel = Make<TPanel>(name, page, rooms->Width(), 0, 40, 100);
+    panel->SetAlign(alLeft);
     panel->SetBevelOuter(bvNone);
     panel->SetCaption("");
     return panel;
@@ -126,10 +137,12 @@ void TMainForm::CreateDesign() {
   Label38 = d.Label("Label38", Panel4, 8, 14, "Change to Session:");
   ComboBox6 = d.Combo("ComboBox6", Panel4, 120, 10, 80, {});
   Label27 = d.Label("Label27", Panel4, 216, 14, "Selected Session");
+  LeaguesSession = d.SessionShown("LeaguesSession", Panel4, 330);
   Label17 = d.Label("Label17", Panel4, 8, 46, "Import Default Leagues");
   Label19 = d.Label("Label19", Panel4, 216, 46, "Leagues By:");
   ComboBox7 = d.Combo("ComboBox7", Panel4, 296, 42, 80, {"Age", "Grade"}, 0);
   BitBtn10 = d.Push("BitBtn10", Panel4, 392, 40, 75, "Import");
+  CoordinatorHeading = d.Label("CoordinatorHeading", Panel4, 8, 78, "Assign Coordinator");
   Label20 = d.Label("Label20", Panel4, 216, 78, "Chaperone:");
   ComboBox8 = d.Combo("ComboBox8", Panel4, 296, 74, 160, {}, -1, csDropDown);
   BitBtn11 = d.Push("BitBtn11", Panel4, 464, 72, 75, "Assign");
@@ -143,8 +156,9 @@ void TMainForm::CreateDesign() {
   Label39 = d.Label("Label39", Panel5, 8, 14, "Change to Session:");
   ComboBox9 = d.Combo("ComboBox9", Panel5, 120, 10, 80, {});
   Label15 = d.Label("Label15", Panel5, 216, 14, "Selected Session");
+  RoomsSession = d.SessionShown("RoomsSession", Panel5, 270);
   BitBtn16 = d.Push("BitBtn16", Panel5, 600, 8, 75, "Exit");
-  TPanel* autoAssign = d.RoomCommands("AutoAssignPanel", TabSheet5);
+  TPanel* autoAssign = d.RoomCommands("AutoAssignPanel", TabSheet5, Panel5);
   BitBtn21 = d.Push("BitBtn21", autoAssign, 160, 8, 120, "Process Rooms");
   BitBtn23 = d.Push("BitBtn23", autoAssign, 296, 8, 130, "Unassign All Rooms");
   RoomsProgress = d.Label("RoomsProgress", autoAssign, 440, 12, "");
@@ -152,7 +166,7 @@ void TMainForm::CreateDesign() {
   TabSheet8 = d.Sheet("TabSheet8", PageControl2, "Available Rooms");
   DBGrid7 = d.Grid("DBGrid7", TabSheet8, alClient, 0,
                    roomColumns);
-  TPanel* arrows = d.RoomArrows("ArrowPanel", TabSheet5);
+  TPanel* arrows = d.RoomArrows("ArrowPanel", TabSheet5, PageControl2);
   BitBtn20 = d.Push("BitBtn20", arrows, 4, 120, 32, "<<");
   BitBtn55 = d.Push("BitBtn55", arrows, 4, 120, 32, ">>");
   BitBtn55->SetVisible(false);
@@ -171,7 +185,8 @@ void TMainForm::CreateDesign() {
   Label37 = d.Label("Label37", Panel6, 8, 14, "Change to Session:");
   ComboBox13 = d.Combo("ComboBox13", Panel6, 120, 10, 80, {});
   Label21 = d.Label("Label21", Panel6, 216, 14, "Selected Session");
-  TPanel* chaperoneAutoAssign = d.RoomCommands("ChaperoneAutoAssignPanel", TabSheet14);
+  ChaperoneRoomsSession = d.SessionShown("ChaperoneRoomsSession", Panel6, 400);
+  TPanel* chaperoneAutoAssign = d.RoomCommands("ChaperoneAutoAssignPanel", TabSheet14, Panel6);
   BitBtn53 = d.Push("BitBtn53", chaperoneAutoAssign, 160, 8, 120, "Process Rooms");
   BitBtn54 = d.Push("BitBtn54", chaperoneAutoAssign, 296, 8, 130, "Unassign All Rooms");
   ChaperoneRoomsProgress = d.Label("ChaperoneRoomsProgress", chaperoneAutoAssign, 440, 12, "");
@@ -179,7 +194,7 @@ void TMainForm::CreateDesign() {
   TabSheet17 = d.Sheet("TabSheet17", PageControl7, "Available Rooms");
   DBGrid14 = d.Grid("DBGrid14", TabSheet17, alClient, 0,
                     roomColumns);
-  TPanel* chaperoneArrows = d.RoomArrows("ChaperoneArrowPanel", TabSheet14);
+  TPanel* chaperoneArrows = d.RoomArrows("ChaperoneArrowPanel", TabSheet14, PageControl7);
   BitBtn52 = d.Push("BitBtn52", chaperoneArrows, 4, 120, 32, "<<");
   BitBtn56 = d.Push("BitBtn56", chaperoneArrows, 4, 120, 32, ">>");
   BitBtn56->SetVisible(false);
@@ -197,30 +212,33 @@ void TMainForm::CreateDesign() {
   Label40 = d.Label("Label40", Panel7, 8, 14, "Change to Session:");
   ComboBox10 = d.Combo("ComboBox10", Panel7, 120, 10, 80, {});
   Label23 = d.Label("Label23", Panel7, 216, 14, "Selected Session");
+  TeamsSession = d.SessionShown("TeamsSession", Panel7, 300);
   Label9 = d.Label("Label9", Panel7, 8, 46, "Auto Create Teams");
-  ComboBox11 = d.Combo("ComboBox11", Panel7, 120, 42, 90, {"Position", "Team"}, 1);
-  Label42 = d.Label("Label42", Panel7, 224, 46, "On Each Team");
-  VtCalcEdit1 = d.Make<TVtCalcEdit>("VtCalcEdit1", Panel7, 312, 42, 64, 21);
+  CreateByLabel = d.Label("CreateByLabel", Panel7, 120, 46, "Create By");
+  ComboBox11 = d.Combo("ComboBox11", Panel7, 180, 42, 70, {"Position", "Team"}, 1);
+  Label42 = d.Label("Label42", Panel7, 256, 46, "On Each Team");
+  VtCalcEdit1 = d.Make<TVtCalcEdit>("VtCalcEdit1", Panel7, 338, 42, 50, 21);
   VtCalcEdit1->SetDecimalPlaces(0);
   VtCalcEdit1->SetDisplayFormat(",0");
-  VtCalcEdit2 = d.Make<TVtCalcEdit>("VtCalcEdit2", Panel7, 312, 42, 64, 21);
+  VtCalcEdit2 = d.Make<TVtCalcEdit>("VtCalcEdit2", Panel7, 338, 42, 50, 21);
   VtCalcEdit2->SetVisible(false);
   VtCalcEdit2->SetValue(1);
-  VtCalcEdit3 = d.Make<TVtCalcEdit>("VtCalcEdit3", Panel7, 312, 42, 64, 21);
+  VtCalcEdit3 = d.Make<TVtCalcEdit>("VtCalcEdit3", Panel7, 338, 42, 50, 21);
   VtCalcEdit3->SetVisible(false);
   VtCalcEdit3->SetValue(0);
   BitBtn13 = d.Push("BitBtn13", Panel7, 392, 40, 130, "Auto Create Teams");
   BitBtn43 = d.Push("BitBtn43", Panel7, 528, 40, 140, "Delete Partial Teams");
   BitBtn15 = d.Push("BitBtn15", Panel7, 676, 40, 210, "Delete all Teams and Start Over");
-  TeamsProgress = d.Label("TeamsProgress", Panel7, 520, 14, "");
+  TeamsProgress = d.Label("TeamsProgress", Panel7, 720, 14, "");
   RadioGroup2 = d.Make<TRadioGroup>("RadioGroup2", Panel7, 8, 72, 400, 56);
   RadioGroup2->SetCaption("Create Teams For Types");
   BitBtn25 = d.Push("BitBtn25", Panel7, 424, 80, 90, "New Team");
   BitBtn26 = d.Push("BitBtn26", Panel7, 520, 80, 90, "Delete Team");
   Label11 = d.Label("Label11", Panel7, 424, 116, "Rename Team");
-  Edit4 = d.Make<TEdit>("Edit4", Panel7, 512, 112, 120, 21);
-  BitBtn27 = d.Push("BitBtn27", Panel7, 640, 110, 60, "Assign");
-  Label35 = d.Label("Label35", Panel7, 720, 64, "Assign Chaperone");
+  NewNameLabel = d.Label("NewNameLabel", Panel7, 512, 116, "New Name:");
+  Edit4 = d.Make<TEdit>("Edit4", Panel7, 580, 112, 98, 21);
+  BitBtn27 = d.Push("BitBtn27", Panel7, 684, 110, 60, "Assign");
+  Label35 = d.Label("Label35", Panel7, 720, 67, "Assign Chaperone");
   Label36 = d.Label("Label36", Panel7, 720, 84, "Chaperone:");
   ComboBox5 = d.Combo("ComboBox5", Panel7, 796, 80, 150, {}, -1, csDropDown);
   BitBtn19 = d.Push("BitBtn19", Panel7, 796, 110, 60, "Assign");
@@ -246,6 +264,7 @@ void TMainForm::CreateDesign() {
   Label31 = d.Label("Label31", Panel8, 8, 14, "Change to Session:");
   ComboBox12 = d.Combo("ComboBox12", Panel8, 120, 10, 80, {});
   Label26 = d.Label("Label26", Panel8, 216, 14, "Selected Session");
+  ReportsSession = d.SessionShown("ReportsSession", Panel8, 330);
   BitBtn51 = d.Push("BitBtn51", Panel8, 660, 8, 75, "Exit");
   Label25 = d.Label("Label25", TabSheet7, 16, 60, "Session Reports");
   BitBtn33 = d.Push("BitBtn33", TabSheet7, 16, 84, 180, "Print Attendee List");

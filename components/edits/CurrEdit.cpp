@@ -340,6 +340,13 @@ void TCustomNumEdit::PaintEdit(TMessage& Message)
     TCustomComboEdit::WndProc(Message);
 }
 
+String TCustomNumEdit::ShownText()
+{
+  if (PopupVisible())
+    return FPopup->GetPopupText();
+  return FFocusEntered ? Text() : GetDisplayText();
+}
+
 void TCustomNumEdit::WndProc(TMessage& Message)
 {
   switch (Message.Msg) {

@@ -42,6 +42,8 @@ public:
   void Clear() { SetText(""); }
   // The text the unfocused edit shows.
   virtual String GetDisplayText();
+  // What the box shows now: the calculator's entry, the text being typed, or the display text.
+  String ShownText() override;
   long double CheckValue(long double NewValue, bool RaiseOnError);
   void WndProc(TMessage& Message) override;
 

@@ -212,15 +212,17 @@ bool TCustomComboEdit::PaintComboEdit(TMessage&, const String& AText, TAlignment
     r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
     canvas->Brush()->SetColor(Color());
     const TPoint margins = EditorTextMargins();
+    // A figure too wide for the box is drawn smaller, never cut into another number.
+    const String text = FitText(canvas, AText, ClientWidth() - ButtonWidth() - 2 * margins.X - 3);
     int left = margins.X;
     if (!PopupVisible()) {
-      const int w = canvas->TextWidth(AText) + (ButtonWidth() > 0 ? 1 : 0);
+      const int w = canvas->TextWidth(text) + (ButtonWidth() > 0 ? 1 : 0);
       if (AAlignment == taRightJustify)
         left = ClientWidth() - ButtonWidth() - w - margins.X - 2;
       else if (AAlignment == taCenter)
         left = (ClientWidth() - ButtonWidth() - w) / 2;
     }
-    canvas->TextRect(r, left, margins.Y, AText);
+    canvas->TextRect(r, left, margins.Y, text);
   });
   return true;
 }

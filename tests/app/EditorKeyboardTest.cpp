@@ -4,6 +4,7 @@
 // stored row holds afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -59,6 +60,65 @@ bool EnterMovesOn(const TControl* control) {
   if (control->Name() == "VtCalcEdit2" && dynamic_cast<const TAddEditChaperonesForm*>(control->Owner())) return false;
   return (dynamic_cast<const TCustomEdit*>(control) && !dynamic_cast<const TCustomMemo*>(control)) ||
          dynamic_cast<const TCustomComboBox*>(control) || dynamic_cast<const TCustomCheckBox*>(control);
+}
+
+// The tab stop a person sees: a radio button stands for its group.
+const TControl* Stop(const TControl* control) {
+  return dynamic_cast<const TRadioGroup*>(control->Parent()) ? control->Parent() : control;
+}
+
+// b is read after a on one parent: it starts lower down, or on the same row further right.
+bool ReadsAfterOnOneParent(const TControl* a, const TControl* b) {
+  constexpr int kSameRow = 10;
+  if (b->Top() > a->Top() + kSameRow) return true;
+  return b->Top() >= a->Top() - kSameRow && b->Left() > a->Left();
+}
+
+// Reading order follows the layout's nesting: what stands inside a control is read after it, and
+// two controls on different parents are read in the order of the parents' children holding them.
+bool ReadsAfter(const TControl* a, const TControl* b) {
+  std::vector<const TControl*> chainA, chainB;
+  for (const TControl* c = Stop(a); c; c = c->Parent()) chainA.insert(chainA.begin(), c);
+  for (const TControl* c = Stop(b); c; c = c->Parent()) chainB.insert(chainB.begin(), c);
+  size_t common = 0;
+  while (common < chainA.size() && common < chainB.size() && chainA[common] == chainB[common]) ++common;
+  if (common == chainB.size()) return false;  // b holds a, or is a
+  if (common == chainA.size()) return true;   // a holds b
+  return ReadsAfterOnOneParent(chainA[common], chainB[common]);
+}
+
+// Where a control stands, in its parents' coordinates up to the window, for a failure's message.
+String Placement(const TControl* c) {
+  String s;
+  for (; c; c = c->Parent()) s += " " + c->Name() + "(" + IntToStr(c->Left()) + "," + IntToStr(c->Top()) + ")";
+  return s + ";";
+}
+
+// Tab round the window from the first stop after start: every step is read after the one before,
+// but for the step back to the top of the window; a radio group is one stop.
+void ExpectTabFollowsTheLayout(TWinControl* start, const String& where) {
+  start->SetFocus();
+  ProcessEventsUntilIdle();
+  SendKey(start, VK_TAB);
+  TWinControl* first = Focused();
+  ASSERT_TRUE(first) << where;
+  std::vector<const TControl*> seen{first};
+  std::set<const TControl*> groups;
+  TWinControl* from = first;
+  for (int step = 0; step < 200; ++step) {
+    SendKey(from, VK_TAB);
+    TWinControl* to = Focused();
+    if (!to || to == first) break;
+    if (Stop(to) != to) {
+      EXPECT_TRUE(groups.insert(Stop(to)).second) << Stop(to)->Name() << " takes two Tab stops on " << where;
+    }
+    const bool wraps = std::all_of(seen.begin(), seen.end(), [&](const TControl* c) { return ReadsAfter(to, c); });
+    EXPECT_TRUE(ReadsAfter(from, to) || wraps)
+        << "Tab goes back from " << NameOf(from) << " to " << NameOf(to) << " on " << where << ":" << Placement(from) << Placement(to);
+    seen.push_back(to);
+    from = to;
+  }
+  EXPECT_EQ(Focused(), first) << "Tab does not come round on " << where;
 }
 
 class EditorKeyboard : public StartedCamp {
@@ -235,6 +295,33 @@ TEST_F(EditorKeyboard, CompanyEditorKeysReachOnlyWhatIsSeenAndLeaveTheLettersAlo
     editor->BitBtn4->Click();
   });
   EXPECT_EQ(camp.Value("SELECT ConfirmationLetterText FROM CoSys").AsString(), "Welcome");
+}
+
+// Tab reads each page of the main window and of every editor as a person does: top to bottom,
+// each row left to right, a radio group as one stop.
+TEST_F(EditorKeyboard, TabFollowsTheLayoutOnEveryPageOfEveryWindow) {
+  TPageControl* mainPages = MainForm->PageControl1;
+  for (int i = 0; i < mainPages->PageCount(); ++i) {
+    if (!mainPages->Pages(i)->TabVisible()) continue;
+    mainPages->SetActivePage(mainPages->Pages(i));
+    ExpectTabFollowsTheLayout(mainPages, "the main window's " + mainPages->Pages(i)->Caption());
+  }
+  const auto walkPages = [](TCustomForm* editor, TPageControl* pages, const String& name) {
+    TakeKeyboard(editor);
+    for (int i = 0; i < pages->PageCount(); ++i) {
+      pages->SetActivePage(pages->Pages(i));
+      ExpectTabFollowsTheLayout(pages, name + " page " + pages->Pages(i)->Caption());
+    }
+  };
+  RunWhileModal(EditCompanyForm, [&] { MainForm->BitBtn1Click(MainForm); },
+                [&] { walkPages(EditCompanyForm, EditCompanyForm->PageControl1, "company"); });
+  EditOnPage(MainForm->TabSheet1, [&] { walkPages(AddEditAttendeesForm, AddEditAttendeesForm->PageControl1, "attendee"); },
+             AddEditAttendeesForm);
+  EditOnPage(MainForm->TabSheet2,
+             [&] { walkPages(AddEditChaperonesForm, AddEditChaperonesForm->PageControl1, "chaperone"); },
+             AddEditChaperonesForm);
+  EditOnPage(MainForm->TabSheet3, [&] { walkPages(AddEditSessionsForm, AddEditSessionsForm->PageControl1, "session"); },
+             AddEditSessionsForm);
 }
 
 }  // namespace

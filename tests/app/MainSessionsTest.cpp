@@ -99,6 +99,23 @@ protected:
     TMainForm* main = MainForm;
     for (TComboBox* combo : {main->ComboBox6, main->ComboBox9, main->ComboBox10, main->ComboBox12, main->ComboBox13})
       if (!combo->Text().empty()) { EXPECT_EQ(combo->Text(), IntToStr(current)) << combo->Name() << " after " << after; }
+    // Beside each "Selected Session" caption, clear of it: the session's number first, then its
+    // dates and description.
+    const String description =
+        current ? camp.Value("SELECT Description FROM Sessions WHERE SessionID = " + IntToStr(current)).AsString() : "";
+    const std::pair<TLabel*, TLabel*> selected[] = {
+        {main->Label27, main->LeaguesSession}, {main->Label15, main->RoomsSession},
+        {main->Label21, main->ChaperoneRoomsSession}, {main->Label23, main->TeamsSession},
+        {main->Label26, main->ReportsSession}};
+    for (const auto& [caption, shown] : selected) {
+      EXPECT_GE(shown->Left(), caption->Left() + caption->Width()) << shown->Name();
+      if (!current) {
+        EXPECT_EQ(shown->Caption(), "") << shown->Name() << " after " << after;
+        continue;
+      }
+      EXPECT_EQ(shown->Caption().rfind(IntToStr(current) + " ", 0), 0u) << shown->Caption() << " after " << after;
+      EXPECT_NE(shown->Caption().find(description), String::npos) << shown->Caption() << " after " << after;
+    }
     for (TDataSet* list : {static_cast<TDataSet*>(data->qAttendeesInRooms), static_cast<TDataSet*>(data->qAttendeesAlreadyInRooms),
                            static_cast<TDataSet*>(data->qChaperonesInRooms), static_cast<TDataSet*>(data->qChaperonesAlreadyInRooms),
                            static_cast<TDataSet*>(data->qAttendeesInTeams), static_cast<TDataSet*>(data->qAttendeesAlreadyInTeams),

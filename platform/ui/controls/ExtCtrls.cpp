@@ -281,6 +281,7 @@ void TCustomRadioGroup::ItemsChanged()
         const int index = static_cast<int>(FButtons.size());
         button->OnClick = [this, index](TObject*) {
             FItemIndex = index;
+            ApplyTabStop();
             Click();
         };
         button->SetParent(this);
@@ -299,6 +300,16 @@ void TCustomRadioGroup::SetItemIndex(int v)
     FItemIndex = v;
     for (int i = 0; i < ButtonCount(); ++i)
         FButtons[i]->SetChecked(i == v);
+    ApplyTabStop();
+}
+
+// The group is one stop of the tab order, at its checked button (the first when none is):
+// the arrow keys move between the buttons.
+void TCustomRadioGroup::ApplyTabStop()
+{
+    const int stop = std::max(FItemIndex, 0);
+    for (int i = 0; i < ButtonCount(); ++i)
+        FButtons[i]->SetTabStop(i == stop);
 }
 
 void TCustomRadioGroup::SetColumns(int v)

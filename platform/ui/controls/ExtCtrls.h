@@ -136,6 +136,7 @@ public:
 private:
     void ItemsChanged();
     void ArrangeButtons();
+    void ApplyTabStop();
     TStringList* FItems;
     std::vector<TRadioButton*> FButtons;
     int FItemIndex = -1;

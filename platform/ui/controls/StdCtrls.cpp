@@ -4,6 +4,9 @@
 #include "ui/controls/StdCtrls.h"
 #include "rtl/TypInfo.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -173,12 +176,115 @@ void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation)
 // ---------------------------------------------------------------------------------------------
 // TCustomEdit
 
+namespace {
+// The line edit's own blank space on each side of its text, inside the frame.
+constexpr int kLineEditSideMargin = 2;
+
+// A one-line edit answers the screen reader with the text it shows, which for a box that paints
+// its own figure (a disabled amount reading "$0") is not the text being edited.
+class EditAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
+public:
+    EditAccessible(QLineEdit* line, TCustomEdit* edit) : QAccessibleWidget(line, QAccessible::EditableText), FEdit(edit) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = !Line()->isReadOnly();
+        state.readOnly = Line()->isReadOnly();
+        state.passwordEdit = Line()->echoMode() != QLineEdit::Normal;
+        return state;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? Shown() : QAccessibleWidget::text(t);
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return startOffset > endOffset ? QString() : Shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    int cursorPosition() const override { return Line()->cursorPosition(); }
+    void setCursorPosition(int position) override { Line()->setCursorPosition(position); }
+    int selectionCount() const override { return Line()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (index == 0 && Line()->hasSelectedText()) {
+            *startOffset = Line()->selectionStart();
+            *endOffset = Line()->selectionEnd();
+        }
+    }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int) override { Line()->deselect(); }
+    void setSelection(int, int startOffset, int endOffset) override
+    {
+        Line()->setSelection(startOffset, endOffset - startOffset);
+    }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int startIndex, int) override { Line()->setCursorPosition(startIndex); }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return QString();
+    }
+
+    // Changes through the interface work on the text being edited, as Qt's own line edit does.
+    void deleteText(int startOffset, int endOffset) override
+    {
+        Line()->setText(Line()->text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString& text) override
+    {
+        Line()->setCursorPosition(offset);
+        Line()->insert(text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        Line()->setText(Line()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    QLineEdit* Line() const { return static_cast<QLineEdit*>(widget()); }
+    QString Shown() const
+    {
+        if (Line()->echoMode() != QLineEdit::Normal)
+            return QString(Line()->text().size(), QLatin1Char('*'));
+        return vt::ToQString(FEdit->ShownText());
+    }
+    TCustomEdit* FEdit;
+};
+
+QAccessibleInterface* LineEditAccessible(const QString&, QObject* object)
+{
+    auto* line = qobject_cast<QLineEdit*>(object);
+    auto* edit = line ? dynamic_cast<TCustomEdit*>(FindControl(line)) : nullptr;
+    return edit ? new EditAccessible(line, edit) : nullptr;
+}
+}  // namespace
+
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TCustomEdit(AOwner, false) {}
 
 TCustomEdit::TCustomEdit(TComponent* AOwner, bool multiLine)
     : TWinControl(AOwner, multiLine ? vt::NewWidget<vt::BridgedScrollArea<QPlainTextEdit>>(this)
                                     : vt::NewWidget<vt::Bridged<QLineEdit>>(this))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(LineEditAccessible);
+        return true;
+    }();
+    (void)accessible;
     FLine = dynamic_cast<QLineEdit*>(Widget());
     FPlain = dynamic_cast<QPlainTextEdit*>(Widget());
     FClickFocus = true;
@@ -190,9 +296,10 @@ TCustomEdit::TCustomEdit(TComponent* AOwner, bool multiLine)
 
 void TCustomEdit::Connect()
 {
-    if (FLine)
+    if (FLine) {
         QObject::connect(FLine, &QLineEdit::textEdited, [this](const QString&) { vt::Guarded(this, [this] { UserEdited(); }); });
-    else
+        QObject::connect(FLine, &QLineEdit::textChanged, [this](const QString&) { FitTextToBox(); });
+    } else
         QObject::connect(FPlain, &QPlainTextEdit::textChanged, [this] {
             if (!FSettingText)
                 vt::Guarded(this, [this] { UserEdited(); });
@@ -216,16 +323,56 @@ String TCustomEdit::GetText() const
     return vt::FromQString(FLine ? FLine->text() : FPlain->toPlainText());
 }
 
-// Text written by the program: no OnChange, and the entry counts as unmodified.
+// Text written by the program: no OnChange, and the entry counts as unmodified. A box without
+// the focus shows the start of a text too long for it, as a person reads it.
 void TCustomEdit::SetTextValue(const String& v)
 {
     FSettingText = true;
-    if (FLine)
+    if (FLine) {
         FLine->setText(vt::ToQString(v));
-    else
+        if (!FLine->hasFocus())
+            FLine->setCursorPosition(0);
+    } else
         FPlain->setPlainText(vt::ToQString(v));
     FSettingText = false;
     FModified = false;
+}
+
+void TCustomEdit::Resize()
+{
+    TWinControl::Resize();
+    FitTextToBox();
+}
+
+void TCustomEdit::FontChanged()
+{
+    TWinControl::FontChanged();
+    FitTextToBox();
+}
+
+// A one-line text wider than the box is drawn smaller, down to half the control's font, as the
+// reports shrink theirs, so that no figure shows cut into another number; the control's Font
+// stays as it is.
+void TCustomEdit::FitTextToBox()
+{
+    if (!FLine)
+        return;
+    QFont font = Font()->ToQFont();
+    const QMargins margins = FLine->textMargins();
+    const int frame = FLine->hasFrame() ? FLine->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, FLine) : 0;
+    const int room = FLine->width() - margins.left() - margins.right() - 2 * frame - 2 * kLineEditSideMargin;
+    const QString text = FLine->displayText();
+    const qreal normalSize = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+    for (qreal size = normalSize; size >= normalSize / 2; size -= normalSize / 16) {
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(size);
+        else
+            font.setPixelSize(static_cast<int>(size));
+        if (QFontMetrics(font).horizontalAdvance(text) <= room)
+            break;
+    }
+    if (FLine->font() != font)
+        FLine->setFont(font);
 }
 
 void TCustomEdit::SetMaxLength(int v)
@@ -233,8 +380,11 @@ void TCustomEdit::SetMaxLength(int v)
     if (v == FMaxLength)
         return;  // the line edit would set its whole text again
     FMaxLength = v;
-    if (FLine)
-        FLine->setMaxLength(v > 0 ? v : 32767);
+    if (FLine) {
+        FLine->setMaxLength(v > 0 ? v : 32767);  // a text it shortens ends with the cursor
+        if (!FLine->hasFocus())
+            FLine->setCursorPosition(0);
+    }
 }
 
 void TCustomEdit::SetReadOnly(bool v)
@@ -393,6 +543,11 @@ UINT ClipboardMessage(WORD key, TShiftState shift)
 void TCustomEdit::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
+    case WM_KILLFOCUS:
+        TWinControl::WndProc(Message);
+        if (FLine && !FLine->hasFocus())
+            FLine->setCursorPosition(0);  // left, a long text shows its start again
+        return;
     case WM_KEYDOWN: {
         TWinControl::WndProc(Message);
         const UINT clip = ClipboardMessage(static_cast<WORD>(Message.WParam), vt::KeyDataToShiftState(Message.LParam));
@@ -766,6 +921,56 @@ public:
     }
 };
 
+// A list answers the screen reader with its label's name, as the other controls do, and its
+// choice as its value (Qt's own names it by the choice on this desktop); the drop-down list and
+// an editable list's text part are its children.
+class ComboAccessible : public QAccessibleWidget {
+public:
+    explicit ComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? Combo()->currentText() : QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return Combo()->lineEdit() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(Combo()->view());
+        if (index == 1 && Combo()->lineEdit())
+            return QAccessible::queryAccessibleInterface(Combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (child && child->object() && child->object() == Part(i))
+                return i;
+        return -1;
+    }
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << showMenuAction(); }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            Combo()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+    QObject* Part(int index) const
+    {
+        return index == 0 ? static_cast<QObject*>(Combo()->view()) : static_cast<QObject*>(Combo()->lineEdit());
+    }
+};
+
+QAccessibleInterface* ComboBoxAccessible(const QString&, QObject* object)
+{
+    auto* combo = dynamic_cast<ComboWidget*>(object);
+    return combo ? new ComboAccessible(combo) : nullptr;
+}
+
 // The items of a combo box: emptying them drops the choice at once, also inside a batch of
 // changes, as the list it was chosen from is gone.
 class ComboItems : public TListBoxLines {
@@ -786,6 +991,11 @@ private:
 TCustomComboBox::TCustomComboBox(TComponent* AOwner)
     : TWinControl(AOwner, vt::NewWidget<ComboWidget>(this)), FItems(new ComboItems([this] { FChoiceDropped = true; }))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(ComboBoxAccessible);
+        return true;
+    }();
+    (void)accessible;
     SetControlStyle(ControlStyle() >> csClickEvents);  // clicks come from the widget's signals
     FClickFocus = true;
     SetTabStop(true);
@@ -827,6 +1037,7 @@ void TCustomComboBox::ApplyStyle()
     if (editable) {
         vt::ForwardEventsOf(combo->lineEdit(), this);
         combo->lineEdit()->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+        UpdateAccessibility();  // the text part takes the list's name
         QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, [this, combo](const QString& text) {
             vt::Guarded(this, [this, combo, text] {
                 // Typing leaves no item selected unless it matches one exactly.
@@ -908,8 +1119,11 @@ void TCustomComboBox::SetTextValue(const String& v)
 {
     auto* combo = static_cast<QComboBox*>(Widget());
     combo->setCurrentIndex(FItems->IndexOf(v));
-    if (combo->isEditable())
+    if (combo->isEditable()) {
         combo->setEditText(vt::ToQString(v));
+        if (!combo->hasFocus())
+            combo->lineEdit()->setCursorPosition(0);  // the start of a long text, as in an edit
+    }
 }
 
 void TCustomComboBox::Picked(int index)

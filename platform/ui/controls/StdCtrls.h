@@ -102,6 +102,8 @@ public:
     TNotifyEvent OnChange;
 
     void WndProc(TMessage& Message) override;
+    // The text a person sees in the box: its text, unless the control paints another.
+    virtual String ShownText() { return GetText(); }
 
 protected:
     TCustomEdit(TComponent* AOwner, bool multiLine);
@@ -117,9 +119,12 @@ protected:
     virtual void UserEdited();
 
     String AccessibleCaption() const override { return String(); }
+    void Resize() override;
+    void FontChanged() override;
 
 private:
     void Connect();
+    void FitTextToBox();
     QLineEdit* FLine = nullptr;
     QPlainTextEdit* FPlain = nullptr;
     int FMaxLength = 0;

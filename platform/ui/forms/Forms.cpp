@@ -191,14 +191,21 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
+bool TCustomForm::Sizeable() const { return FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin; }
+
 void TCustomForm::ApplyGeometry()
 {
-    // The user's resizing keeps to the limits too.
-    const MINMAXINFO limits = SizeLimits(this);
-    const TSize nc = NonClientSize();
-    Widget()->setMinimumSize(std::max(limits.ptMinTrackSize.X - nc.cx, 0), std::max(limits.ptMinTrackSize.Y - nc.cy, 0));
-    Widget()->setMaximumSize(std::max(limits.ptMaxTrackSize.X - nc.cx, 0), std::max(limits.ptMaxTrackSize.Y - nc.cy, 0));
     const TRect client = ClientRect();
+    if (!Sizeable() && !Parent()) {
+        // A fixed border: the window manager offers no resizing, and so no maximising either.
+        Widget()->setFixedSize(client.Width(), client.Height());
+    } else {
+        // The user's resizing keeps to the limits too.
+        const MINMAXINFO limits = SizeLimits(this);
+        const TSize nc = NonClientSize();
+        Widget()->setMinimumSize(std::max(limits.ptMinTrackSize.X - nc.cx, 0), std::max(limits.ptMinTrackSize.Y - nc.cy, 0));
+        Widget()->setMaximumSize(std::max(limits.ptMaxTrackSize.X - nc.cx, 0), std::max(limits.ptMaxTrackSize.Y - nc.cy, 0));
+    }
     Widget()->setGeometry(Left(), Top(), client.Width(), client.Height());
 }
 
@@ -281,6 +288,15 @@ void TCustomForm::ApplyWindowFlags()
     Widget()->setWindowFlags(flags);
     if (shown)
         Widget()->show();
+}
+
+void TCustomForm::WindowStateChanged()
+{
+    const bool mayMinimize = FBorderStyle != bsDialog && FBorderIcons.Contains(biMinimize);
+    const bool mayMaximize = Sizeable() && FBorderIcons.Contains(biMaximize);
+    QWidget* window = Widget();
+    if ((window->isMinimized() && !mayMinimize) || (window->isMaximized() && !mayMaximize))
+        QTimer::singleShot(0, window, [window] { window->showNormal(); });
 }
 
 void TCustomForm::SetWindowState(TWindowState v)

@@ -60,6 +60,9 @@ public:
     // takes the road of the Alt+F4 key: the focused control's key handlers see the key first,
     // and the form closes only when none of them took it.
     void CloseRequest();
+    // The window manager minimised or maximised the window: a window whose border offers
+    // neither comes back as it was.
+    void WindowStateChanged();
     bool CloseQuery();
     // Shows the form on a local event loop until ModalResult is set; returns it.
     TModalResult ShowModal();
@@ -139,6 +142,8 @@ private:
     // The form's share of DispatchAction: its focused control, itself, its visible controls.
     bool OfferAction(UINT Msg, TBasicAction* Action);
     void ApplyWindowFlags();
+    // The user may change the window's size (a sizeable border).
+    bool Sizeable() const;
     void PlaceForShowing();
     void CloseModal();
     TWinControl* FActiveControl = nullptr;   // the designated one (ActiveControl)

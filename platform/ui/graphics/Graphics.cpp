@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -1449,3 +1450,22 @@ const vt::ClassRegistration<TFont, TGraphicsObject> kFont{
         vt::Published("Style", &TFont::Style, &TFont::SetStyle),
     }};
 }  // namespace
+
+String FitText(TCanvas* Canvas, const String& Text, int Room)
+{
+    TFont* font = Canvas->Font();
+    const int height = std::abs(font->Height());
+    const int sign = font->Height() < 0 ? -1 : 1;
+    for (int h = height - 1; Canvas->TextWidth(Text) > Room && h >= (height + 1) / 2; --h)
+        font->SetHeight(sign * h);
+    if (Canvas->TextWidth(Text) <= Room)
+        return Text;
+    const String mark = "\u2026";
+    String cut = Text;
+    while (!cut.empty() && Canvas->TextWidth(cut + mark) > Room) {
+        cut.pop_back();
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80)
+            cut.pop_back();  // never half a character
+    }
+    return cut + mark;
+}

@@ -468,3 +468,9 @@ private:
 
 // Raised when a file's extension or a clipboard format has no registered graphic class.
 String UnknownPictureExtensionMessage(const String& extension);
+
+// A text to be drawn within Room pixels: when it is wider, the canvas's font is made smaller,
+// as the reports shrink theirs, down to half its height; what still does not fit is cut at its
+// end and marked with an ellipsis, so that no figure reads as another. Returns the text to draw
+// with the canvas's font as it is left.
+String FitText(TCanvas* Canvas, const String& Text, int Room);

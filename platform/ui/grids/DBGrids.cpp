@@ -505,14 +505,36 @@ void TDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TG
     if (OnDrawColumnCell) OnDrawColumnCell(this, Rect, DataCol, Column, State);
 }
 
+namespace {
+
+void DrawAligned(TCanvas* canvas, const TRect& rect, TAlignment alignment, const String& text, int width) {
+    int x = rect.Left + CellMargin;
+    if (alignment == taRightJustify) x = rect.Right - CellMargin - width;
+    else if (alignment == taCenter) x = rect.Left + (rect.Width() - width) / 2;
+    canvas->TextRect(rect, x, rect.Top + CellMargin, text);
+}
+
+// A text wider than its cell is drawn smaller or marked as cut (FitText), in a font given back
+// afterwards.
+void DrawFitted(TCanvas* canvas, const TRect& rect, TAlignment alignment, const String& text) {
+    const int room = rect.Width() - 2 * CellMargin;
+    const int width = canvas->TextWidth(text);
+    if (width <= room) {
+        DrawAligned(canvas, rect, alignment, text, width);
+        return;
+    }
+    TFont normal;
+    normal.Assign(canvas->Font());
+    const String shown = FitText(canvas, text, room);
+    DrawAligned(canvas, rect, alignment, shown, canvas->TextWidth(shown));
+    canvas->Font()->Assign(&normal);
+}
+
+}  // namespace
+
 void TDBGrid::DefaultDrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
-    const String text = CellText(Column->Field(), FPaintRecNo);
-    TCanvas* canvas = Canvas();
-    const TAlignment alignment = Column->Alignment();  // looks up the field unless set
-    int x = Rect.Left + CellMargin;
-    if (alignment == taRightJustify) x = Rect.Right - CellMargin - canvas->TextWidth(text);
-    else if (alignment == taCenter) x = Rect.Left + (Rect.Width() - canvas->TextWidth(text)) / 2;
-    canvas->TextRect(Rect, x, Rect.Top + CellMargin, text);
+    // The alignment looks up the field unless the column sets it.
+    DrawFitted(Canvas(), Rect, Column->Alignment(), CellText(Column->Field(), FPaintRecNo));
 }
 
 // The current record gets an arrow, a marked record a dot (the arrow wins on a marked current).

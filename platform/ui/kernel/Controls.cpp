@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -386,6 +388,10 @@ bool RouteEvent(TControl* control, QWidget* widget, QEvent* e, const std::functi
                 form->CloseRequest();
                 return true;
             }
+            break;
+        case QEvent::WindowStateChange:
+            if (auto* form = dynamic_cast<TCustomForm*>(control); form && widget == control->Widget())
+                form->WindowStateChanged();
             break;
         case QEvent::WindowActivate:
             if (auto* form = dynamic_cast<TCustomForm*>(control)) {
@@ -1092,6 +1098,9 @@ void TControl::TextChanged()
         for (TControl* sibling : FParent->FControls)
             sibling->UpdateAccessibility();
     }
+    // What the caption names: the controls inside that take their name from it.
+    if (auto* win = dynamic_cast<TWinControl*>(this))
+        win->UpdateChildrenAccessibility();
     Invalidate();
 }
 
@@ -1188,9 +1197,31 @@ bool SomethingBetween(const TWinControl* parent, const TControl* label, const TC
     return false;
 }
 
+// A control that continues the field on its left (a code box beside its list) is named by the
+// label over that field, even one that is that field's FocusControl: the nearest label ending
+// just above it and starting left of it.
+const TControl* LabelOfLineAbove(const TControl* control)
+{
+    constexpr int kLineGap = 8;
+    const TWinControl* parent = control->Parent();
+    const TControl* best = nullptr;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const TControl* c = parent->Controls(i);
+        if (c == control || !c->IsCaptionLabel() || c->AccessibleCaption().empty() || c->Left() >= control->Left())
+            continue;
+        const int gap = control->Top() - (c->Top() + c->Height());
+        if (gap < -2 || gap > kLineGap)
+            continue;
+        if (!best || c->Left() > best->Left())
+            best = c;
+    }
+    return best;
+}
+
 // The label that names a control without a caption: its FocusControl label, else the nearest
-// label on the same parent to its left (same row) or above it (same column) with no other
-// control between them; a label with a FocusControl names that control only.
+// label on the same parent to its left (same row), else above it (same column), with no other
+// control between them; a label with a FocusControl names that control only, and an empty
+// label (a progress line, a session not yet chosen) names nothing.
 const TControl* NamingLabel(const TControl* control)
 {
     const TWinControl* parent = control->Parent();
@@ -1199,10 +1230,11 @@ const TControl* NamingLabel(const TControl* control)
     if (const TControl* label = FocusControlLabel(control))
         return label;
     const TControl* best = nullptr;
+    bool bestBeside = false;
     long bestDistance = 0;
     for (int i = 0; i < parent->ControlCount(); ++i) {
         const TControl* c = parent->Controls(i);
-        if (c == control || !c->IsCaptionLabel() || c->LabelledControl())
+        if (c == control || !c->IsCaptionLabel() || c->LabelledControl() || c->AccessibleCaption().empty())
             continue;
         const bool leftSameRow = c->Left() + c->Width() <= control->Left() + 2 &&
                                  c->Top() < control->Top() + control->Height() && control->Top() < c->Top() + c->Height();
@@ -1215,12 +1247,68 @@ const TControl* NamingLabel(const TControl* control)
         const long dx = leftSameRow ? control->Left() - (c->Left() + c->Width()) : 0;
         const long dy = aboveSameColumn ? control->Top() - (c->Top() + c->Height()) : 0;
         const long distance = dx * dx + dy * dy;
-        if (!best || distance < bestDistance) {
+        // A label on the control's own row reads before one over it.
+        if (!best || (leftSameRow && !bestBeside) || (leftSameRow == bestBeside && distance < bestDistance)) {
             best = c;
+            bestBeside = leftSameRow;
             bestDistance = distance;
         }
     }
-    return best;
+    return best ? best : LabelOfLineAbove(control);
+}
+
+// The caption of a label with the same caption elsewhere on the parent is told apart by its
+// row's heading: the first label of its line, else of the nearest line above that starts with
+// another caption ("Father" for the father's "Name" and "Work Phone").
+String RowHeading(const TControl* label)
+{
+    const TWinControl* parent = label->Parent();
+    const String caption = label->AccessibleCaption();
+    const TControl* heading = nullptr;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const TControl* c = parent->Controls(i);
+        if (!c->IsCaptionLabel() || c->Top() > label->Top() + 2 || c->AccessibleCaption() == caption ||
+            c->AccessibleCaption().empty())
+            continue;
+        const bool sameLine = c->Top() >= label->Top() - 2;
+        if (sameLine && c->Left() > label->Left())
+            continue;
+        if (!heading || c->Top() > heading->Top() + 2 || (c->Top() >= heading->Top() - 2 && c->Left() < heading->Left()))
+            heading = c;
+    }
+    return heading ? heading->AccessibleCaption() : String();
+}
+
+bool CaptionRepeated(const TControl* label)
+{
+    const TWinControl* parent = label->Parent();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const TControl* c = parent->Controls(i);
+        if (c != label && c->IsCaptionLabel() && c->AccessibleCaption() == label->AccessibleCaption())
+            return true;
+    }
+    return false;
+}
+
+String LabelName(const TControl* label)
+{
+    const String caption = label->AccessibleCaption();
+    if (!label->Parent() || !CaptionRepeated(label))
+        return caption;
+    const String heading = RowHeading(label);
+    return heading.empty() ? caption : heading + " " + caption;
+}
+
+// A control without a caption or label of its own is named after the caption of what holds it
+// (a grid after its page or group), never after its component name.
+String ContainerCaption(const TControl* control)
+{
+    for (const TWinControl* p = control->Parent(); p; p = p->Parent()) {
+        const String caption = p->AccessibleCaption();
+        if (!caption.empty())
+            return caption;
+    }
+    return String();
 }
 
 }  // namespace
@@ -1234,11 +1322,14 @@ void TControl::UpdateAccessibility()
     String name = AccessibleCaption();
     if (name.empty() && !IsCaptionLabel()) {
         if (const TControl* label = NamingLabel(this))
-            name = label->AccessibleCaption();
+            name = LabelName(label);
+        if (name.empty())
+            name = ContainerCaption(this);
     }
-    if (name.empty())
-        name = Name();
     FWidget->setAccessibleName(vt::ToQString(name));
+    // An editable list's text part answers to the list's name.
+    if (auto* combo = qobject_cast<QComboBox*>(FWidget); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(vt::ToQString(name));
     FWidget->setAccessibleDescription(vt::ToQString(FHint.empty() ? Name() : FHint));
 }
 
@@ -1410,6 +1501,15 @@ void TWinControl::ApplyCreateParams()
                      Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnTopHint);
         w->setAttribute(Qt::WA_ShowWithoutActivating);
         w->setVisible(shown && FParent);
+    }
+}
+
+void TWinControl::UpdateChildrenAccessibility()
+{
+    for (TControl* child : FControls) {
+        child->UpdateAccessibility();
+        if (auto* win = dynamic_cast<TWinControl*>(child))
+            win->UpdateChildrenAccessibility();
     }
 }
 

@@ -398,6 +398,8 @@ public:
     TControl* ControlAtPos(const TPoint& pos, bool allowDisabled) const;
     // Sends the message to every child until one answers with a non-zero Result.
     void Broadcast(TMessage& Message);
+    // Re-reads the accessible names of everything inside, which may come from this caption.
+    void UpdateChildrenAccessibility();
 
     HWND Handle();
     bool HandleAllocated() const { return FHandleAllocated; }

@@ -3,6 +3,11 @@
 #include "components/edits/CurrEdit.h"
 
 #include <functional>
+#include <string>
+#include <utility>
+
+#include <QAccessible>
+#include <QWidget>
 
 #include "components/edits/VtCalc.h"
 #include "components/common/vtGuiutils.h"
@@ -222,6 +227,28 @@ TEST_F(CalcEditTest, ZeroEmptyAndTheTextsOfZero)
   EXPECT_EQ(edit->AsInteger(), 2);
   edit->SetValue(-2.9L);
   EXPECT_EQ(edit->AsInteger(), -2);
+}
+
+// A screen reader hears what the box shows: a disabled amount of nothing reads "$0.00", not an
+// empty box, and an amount too wide for the box is still there whole to be read.
+TEST_F(CalcEditTest, TheScreenReaderHearsTheShownFigure)
+{
+  other->SetDisplayFormat("$,0.00");
+  other->SetValue(0);
+  other->SetEnabled(false);
+  const auto heard = [&] {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(other->Widget());
+    QAccessibleTextInterface* text = face->textInterface();
+    EXPECT_TRUE(text);
+    return std::make_pair(face->text(QAccessible::Value).toStdString(),
+                          text ? text->text(0, text->characterCount()).toStdString() : std::string());
+  };
+  EXPECT_EQ(heard(), std::make_pair(std::string("$0.00"), std::string("$0.00")));
+  other->SetValue(99999999.99L);
+  EXPECT_EQ(heard().first, "$99,999,999.99");
+  edit->SetValue(12);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(edit->Widget())->text(QAccessible::Value).toStdString(), "12")
+      << "the focused box reads what is being typed";
 }
 
 TEST_F(CalcEditTest, TypedDigitsBeyondTheDecimalPlacesAreRefusedWithABeep)

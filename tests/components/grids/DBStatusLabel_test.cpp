@@ -50,7 +50,7 @@ TEST_F(DBStatusLabelTest, ShowsTheStateWithTheDataSetsName)
     label->SetDatasetName("Persons");
     EXPECT_EQ(Shown(), "Browse");
     label->SetShowOptions(doGlyph);
-    EXPECT_EQ(Shown(), "StatusLabel");  // no text: the accessible name falls back to the name
+    EXPECT_EQ(Shown(), "");  // no text: nothing is heard, never the component name
     EXPECT_EQ(label->LeftMargin(), 12 + 4);  // one cell of the seven-state strip, and a gap
     label->SetGlyphAlign(glGlyphRight);
     EXPECT_EQ(label->LeftMargin(), 0);
@@ -75,7 +75,7 @@ TEST_F(DBStatusLabelTest, CaptionsReplaceTheDefaultsAndAreCutToSix)
 TEST_F(DBStatusLabelTest, RecordNumberAndCount)
 {
     label->SetStyle(lsRecordNo);
-    EXPECT_EQ(Shown(), "StatusLabel");  // closed: no text, so the name is read
+    EXPECT_EQ(Shown(), "");  // closed: no text to hear
     people->Open();
     EXPECT_EQ(Shown(), "1:3");
     people->Last();
@@ -95,7 +95,7 @@ TEST_F(DBStatusLabelTest, RecordNumberAndCount)
     EXPECT_EQ(Shown(), "( 20 )");
     count = -1;
     label->UpdateData();
-    EXPECT_EQ(Shown(), "StatusLabel");
+    EXPECT_EQ(Shown(), "");
 }
 
 TEST_F(DBStatusLabelTest, DesignedItShowsItsNameAndTheEditColourWhileEditing)

@@ -272,9 +272,10 @@ TEST_F(DBGridTest, AccessibleTableReportsRecordsCellsAndTitles) {
     EXPECT_EQ(people->RecNo(), 2);  // reading cells never moves the cursor
 
     grid_->SetName("PeopleGrid");
+    form->SetCaption("Camp");
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(grid_->Widget());
     EXPECT_EQ(grid->role(), QAccessible::Table);
-    EXPECT_EQ(grid->text(QAccessible::Name).toStdString(), "PeopleGrid");
+    EXPECT_EQ(grid->text(QAccessible::Name).toStdString(), "Camp");  // without a label, after its window
     auto* label = new TLabel(form);
     label->SetParent(form);
     label->SetCaption("Attendees");

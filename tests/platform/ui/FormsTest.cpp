@@ -71,6 +71,34 @@ protected:
     LoggingForm* form = nullptr;
 };
 
+// A dialog or single border is fixed: the window manager is told the window has one size, so it
+// offers neither resizing nor maximising; a sizeable border keeps its limits.
+TEST_F(FormsTest, OnlyASizeableBorderLetsTheWindowBeResized)
+{
+    for (TFormBorderStyle style : {bsDialog, bsSingle, bsSizeable}) {
+        TForm dialog(nullptr);
+        dialog.SetBorderStyle(style);
+        dialog.SetBorderIcons({biSystemMenu, biMinimize, biMaximize});
+        dialog.SetBounds(10, 10, 400, 300);
+        dialog.Show();
+        vt::ProcessEventsUntilIdle();
+        const QWidget* window = dialog.Widget();
+        const bool fixed = window->minimumSize() == window->maximumSize();
+        EXPECT_EQ(fixed, style != bsSizeable) << style;
+        EXPECT_EQ(window->size(), QSize(dialog.ClientWidth(), dialog.ClientHeight())) << style;
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), style != bsDialog) << style;
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), style != bsDialog) << style;
+        // A window manager that minimises or maximises the dialog anyway finds it back as it was.
+        dialog.Widget()->showMinimized();
+        vt::ProcessEventsUntilIdle();
+        EXPECT_EQ(window->isMinimized(), style != bsDialog) << style;
+        dialog.Widget()->showMaximized();
+        vt::ProcessEventsUntilIdle();
+        EXPECT_EQ(window->isMaximized(), style == bsSizeable) << style;
+        dialog.Hide();
+    }
+}
+
 TEST_F(FormsTest, FirstShowActivatesTheFormAndEntersTheFirstTabStop)
 {
     Shown();

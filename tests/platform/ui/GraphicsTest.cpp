@@ -2,6 +2,8 @@
 // measuring and image lists.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "rtl/Streams.h"
 #include "ui/graphics/Graphics.h"
 #include "ui/graphics/ImgList.h"
@@ -14,6 +16,33 @@ class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override { vt::EnsureTestApplication(); }
 };
+
+// A figure wider than its room is drawn smaller until it fits; past half the font it is cut at
+// its end with a mark, never left to read as a smaller number.
+TEST_F(GraphicsTest, FitTextShrinksAWideFigureOrMarksTheCut)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(200, 20);
+    TCanvas* canvas = bitmap.Canvas();
+    const String amount = "$99,999,999.99";
+    const int normalHeight = canvas->Font()->Height();
+    const int wide = canvas->TextWidth(amount);
+    struct Case {
+        int room;
+        bool whole;
+        bool smaller;
+    };
+    for (const Case& c : {Case{wide + 10, true, false}, Case{wide * 3 / 4, true, true}, Case{wide / 4, false, true}}) {
+        canvas->Font()->SetHeight(normalHeight);
+        const String shown = FitText(canvas, amount, c.room);
+        EXPECT_LE(canvas->TextWidth(shown), c.room) << c.room;
+        EXPECT_EQ(shown == amount, c.whole) << shown;
+        if (!c.whole) {
+            EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026") << shown;
+        }
+        EXPECT_EQ(std::abs(canvas->Font()->Height()) < std::abs(normalHeight), c.smaller) << c.room;
+    }
+}
 
 TEST_F(GraphicsTest, SystemColoursResolveThroughTheClassicTable)
 {

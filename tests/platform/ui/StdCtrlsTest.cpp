@@ -2,8 +2,10 @@
 // combo and list boxes, memos, the action tool bar, timers and threads.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -90,14 +92,16 @@ protected:
     bool designing = false;  // Place puts controls on a form that is loading
 };
 
-// The same names whether the controls are placed one by one or designed while the form loads.
-TEST_F(StdCtrlsTest, AccessibleNamesComeFromCaptionLabelOrName)
+// The same names whether the controls are placed one by one or designed while the form loads;
+// a control with nothing to name it takes the caption of what holds it, never its component name.
+TEST_F(StdCtrlsTest, AccessibleNamesComeFromCaptionLabelOrContainer)
 {
     TButton* button = nullptr;
     TEdit *edit = nullptr, *below = nullptr, *lone = nullptr;
     TLabel* above = nullptr;
     ExpectNamesEachWay(
         [&]() -> std::vector<Named> {
+            form->SetCaption("People");
             button = Place<TButton>("BitBtn4", 10, 10);
             button->SetCaption("&Done");
             auto* named = Place<TLabel>("Label1", 10, 40);
@@ -112,7 +116,7 @@ TEST_F(StdCtrlsTest, AccessibleNamesComeFromCaptionLabelOrName)
             lone = Place<TEdit>("Edit3", 300, 250);
             lone->SetHint("Search|Type a name");
             return {{button, "Done"}, {edit, "Last Name:"}, {combo, "Change to Session:"}, {below, "Team size"},
-                    {lone, "Edit3"}};
+                    {lone, "People"}};
         },
         [&] {
             EXPECT_EQ(button->Widget()->objectName().toStdString(), "BitBtn4");
@@ -128,6 +132,7 @@ TEST_F(StdCtrlsTest, AccessibleNamesComeFromCaptionLabelOrName)
 TEST_F(StdCtrlsTest, ALabelDoesNotNameAControlBeyondAnotherControl)
 {
     ExpectNamesEachWay([&]() -> std::vector<Named> {
+        form->SetCaption("People");
         Place<TLabel>("Label16", 8, 8, 60, 13)->SetCaption("Comments");
         auto* memo = Place<TMemo>("Memo1", 8, 24, 600, 72);
         auto* types = Place<TListBox>("ListBox2", 8, 104, 600, 170);
@@ -136,8 +141,51 @@ TEST_F(StdCtrlsTest, ALabelDoesNotNameAControlBeyondAnotherControl)
         auto* beside = Place<TEdit>("Edit6", 200, 284, 64);
         Place<TPanel>("Panel7", 8, 324, 300, 22)->SetCaption("Attendee Rooms");
         auto* rooms = Place<TListBox>("ListBox3", 8, 346, 300, 190);
-        return {{memo, "Comments"}, {types, "ListBox2"}, {number, "Number In Room"}, {beside, "Edit6"},
-                {rooms, "ListBox3"}};
+        return {{memo, "Comments"}, {types, "People"}, {number, "Number In Room"}, {beside, "People"},
+                {rooms, "People"}};
+    });
+}
+
+// Two labels reading alike ("Name" over the father's and the mother's) are told apart by their
+// row's heading; a code box beside a list is named by the label over the list; a list is named
+// by its label, not by its choice, and an editable list's text part by the same name.
+TEST_F(StdCtrlsTest, AccessibleNamesTellAlikeFieldsApartAndNeverReadTheValue)
+{
+    TComboBox *sizes = nullptr, *school = nullptr;
+    ExpectNamesEachWay([&]() -> std::vector<Named> {
+        Place<TLabel>("Label1", 8, 8, 40, 13)->SetCaption("Father");
+        Place<TLabel>("Label2", 76, 8, 40, 13)->SetCaption("Name");
+        auto* fatherName = Place<TEdit>("Edit1", 76, 24, 200);
+        Place<TLabel>("Label3", 8, 52, 60, 13)->SetCaption("Work Phone");
+        auto* fatherPhone = Place<TEdit>("Edit2", 8, 68);
+        Place<TLabel>("Label4", 8, 96, 40, 13)->SetCaption("Mother");
+        Place<TLabel>("Label5", 76, 96, 40, 13)->SetCaption("Name");
+        auto* motherName = Place<TEdit>("Edit3", 76, 112, 200);
+        Place<TLabel>("Label6", 8, 140, 60, 13)->SetCaption("Work Phone");
+        auto* motherPhone = Place<TEdit>("Edit4", 8, 156);
+        auto* size = Place<TLabel>("Label7", 8, 184, 60, 13);
+        size->SetCaption("Shirt Size");
+        sizes = Place<TComboBox>("ComboBox1", 8, 200, 150);
+        size->SetFocusControl(sizes);
+        sizes->SetStyle(csDropDownList);
+        sizes->Items()->SetText("YM\nAL");
+        sizes->SetItemIndex(1);
+        auto* code = Place<TEdit>("Edit5", 166, 200, 60);
+        code->SetText("AL");
+        code->SetEnabled(false);
+        Place<TLabel>("Label8", 250, 184, 60, 13)->SetCaption("School");
+        school = Place<TComboBox>("ComboBox2", 250, 200, 150);
+        school->SetStyle(csDropDown);
+        school->SetText("Lincoln High");
+        return {{fatherName, "Father Name"}, {fatherPhone, "Father Work Phone"}, {motherName, "Mother Name"},
+                {motherPhone, "Mother Work Phone"}, {sizes, "Shirt Size"}, {code, "Shirt Size"}, {school, "School"}};
+    }, [&] {
+        const QAccessibleInterface* list = QAccessible::queryAccessibleInterface(sizes->Widget());
+        EXPECT_EQ(list->text(QAccessible::Name).toStdString(), "Shirt Size");
+        EXPECT_EQ(list->text(QAccessible::Value).toStdString(), "AL");
+        EXPECT_EQ(list->role(), QAccessible::ComboBox);
+        auto* combo = static_cast<QComboBox*>(school->Widget());
+        EXPECT_EQ(combo->lineEdit()->accessibleName().toStdString(), "School");
     });
 }
 
@@ -152,6 +200,57 @@ TEST_F(StdCtrlsTest, PaintedLabelsReadAsLabelsWithTheirCaption)
     EXPECT_EQ(read.Name, "Last Name:");
     EXPECT_EQ(read.Description, "Label7");
     EXPECT_EQ(vt::Accessible(button).Role, "button");
+}
+
+// Text put in by the program: a box without the focus shows its start, and a figure too wide
+// for its box is drawn smaller until it shows whole, never cut into another number.
+TEST_F(StdCtrlsTest, ABoxShowsTheStartOfALongTextAndAWideFigureWhole)
+{
+    form->Show();
+    auto* city = Place<TEdit>("Edit1", 8, 8, 60);
+    auto* amount = Place<TEdit>("Edit2", 8, 40, 80);
+    amount->SetText("$1.00");
+    const qreal normalSize = static_cast<QLineEdit*>(amount->Widget())->font().pointSizeF();
+    city->SetText("Garmisch-Partenkirchen");
+    EXPECT_EQ(static_cast<QLineEdit*>(city->Widget())->cursorPosition(), 0);
+    amount->SetText("$99,999,999.99");
+    const auto* line = static_cast<const QLineEdit*>(amount->Widget());
+    EXPECT_LT(line->font().pointSizeF(), normalSize);
+    EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->width() - 4);
+    amount->SetText("$1.00");
+    EXPECT_EQ(line->font().pointSizeF(), normalSize);
+
+    city->SetFocus();
+    vt::ProcessEventsUntilIdle();
+    ASSERT_TRUE(city->Widget()->hasFocus());
+    city->SetText("Oberammergau");  // typing goes on at the end of the focused box
+    EXPECT_EQ(static_cast<QLineEdit*>(city->Widget())->cursorPosition(), 12);
+}
+
+// A radio group is one stop of the tab order, at its checked button; the arrows move the choice.
+TEST_F(StdCtrlsTest, RadioGroupIsOneTabStopMovedByTheArrows)
+{
+    auto* before = Place<TEdit>("Edit1", 10, 10);
+    auto* group = Place<TRadioGroup>("RadioGroup1", 10, 40, 300, 60);
+    group->Items()->SetText("Active\nInactive\nAll");
+    group->SetColumns(3);
+    group->SetItemIndex(0);
+    auto* after = Place<TEdit>("Edit2", 10, 120);
+    int clicks = 0;
+    group->OnClick = [&](TObject*) { ++clicks; };
+    form->Show();
+    vt::ProcessEventsUntilIdle();
+    before->SetFocus();
+    vt::SendKey(before, VK_TAB);
+    EXPECT_EQ(vt::QtFocusedControl(), group->Buttons(0));
+    vt::SendKey(group->Buttons(0), VK_RIGHT);
+    EXPECT_EQ(vt::QtFocusedControl(), group->Buttons(1));
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    vt::SendKey(group->Buttons(1), VK_TAB);
+    EXPECT_EQ(vt::QtFocusedControl(), after);
+    vt::SendKey(after, VK_TAB, {ssShift});
+    EXPECT_EQ(vt::QtFocusedControl(), group->Buttons(1));
 }
 
 TEST_F(StdCtrlsTest, RadioGroupFiresOnClickOnlyForTheUsersChoice)
