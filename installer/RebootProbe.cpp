@@ -39,9 +39,14 @@ void ReportError(MSIHANDLE hInstall, DWORD errorCode) {
 
 }  // namespace
 
+// The installer calling this is C: no exception may cross into it, whatever fails on the way.
 extern "C" __attribute__((visibility("default"))) unsigned int AccessNeedsReboot(MSIHANDLE hInstall) {
-    if (!RunOnceEntriesPending()) return ERROR_SUCCESS;
-    if (MsiSetMode(hInstall, MSIRUNMODE_REBOOTATEND, TRUE) != ERROR_SUCCESS)
-        ReportError(hInstall, GetLastError());
+    try {
+        if (!RunOnceEntriesPending()) return ERROR_SUCCESS;
+        if (MsiSetMode(hInstall, MSIRUNMODE_REBOOTATEND, TRUE) != ERROR_SUCCESS)
+            ReportError(hInstall, GetLastError());
+    } catch (...) {
+        // Nothing more can be asked of the installer; the installation goes on.
+    }
     return ERROR_SUCCESS;
 }

@@ -600,7 +600,9 @@ void GradientFillRect(TCanvas* Canvas, const TRect& ARect, TColor StartColor, TC
     std::swap(StartColor, EndColor);
   const bool vertical = Direction == fdTopToBottom || Direction == fdBottomToTop;
   const int extent = vertical ? HeightOf(ARect) : WidthOf(ARect);
-  const int bands = std::clamp<int>(Colors, 2, extent);
+  // Never fewer than two bands, a one-pixel stripe too: its first band is empty, the rest takes
+  // the end colour.
+  const int bands = std::max(2, std::min<int>(Colors, extent));
   const TColor from = ColorToRGB(StartColor), to = ColorToRGB(EndColor);
   auto channel = [&](int a, int b, int i) { return a + (b - a) * i / (bands - 1); };
   const int band = extent / bands;

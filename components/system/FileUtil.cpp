@@ -132,16 +132,10 @@ String TempPattern(const String& dest)
 // (the link stays, as a copy onto a link does where these routines come from).
 String WriteTarget(const String& dest)
 {
-    constexpr int kMaxHops = 40;
-    fs::path path = dest;
-    std::error_code error;
-    for (int hops = 0; fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
-        const fs::path named = fs::read_symlink(path, error);
-        if (error || hops == kMaxHops)
-            throw EFCreateError(Format("Cannot create file %s", {dest}));
-        path = named.is_absolute() ? named : path.parent_path() / named;
-    }
-    return path.lexically_normal().string();
+    const std::optional<String> target = ResolveLinks(dest);
+    if (!target)
+        throw EFCreateError(Format("Cannot create file %s", {dest}));
+    return *target;
 }
 
 // The copy itself: source bytes into a temporary file beside dest, its date and mode from the
@@ -354,22 +348,6 @@ private:
     bool FCancelled = false;
 };
 
-std::vector<String> SplitItems(const String& list)
-{
-    std::vector<String> items;
-    String item;
-    for (char c : list + ";") {
-        if (c == ';' || c == '|') {
-            if (!Trim(item).empty())
-                items.push_back(Trim(item));
-            item.clear();
-        } else {
-            item += c;
-        }
-    }
-    return items;
-}
-
 bool IsLink(const String& path)
 {
     std::error_code error;
@@ -381,6 +359,33 @@ bool Taken(const String& path)
 {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
+}
+
+// The items of a list separated by ";" or "|", each exactly as written, blanks included: a name
+// is never changed into another one. An item that exists whole as named, separators included, is
+// that one item (the longest such wins); an empty item names nothing.
+std::vector<String> SplitItems(const String& list)
+{
+    std::vector<std::size_t> ends;  // where an item may end: at each separator and at the end
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == ';' || list[i] == '|')
+            ends.push_back(i);
+    ends.push_back(list.size());
+    std::vector<String> items;
+    std::size_t start = 0;
+    for (std::size_t nearest = 0; nearest < ends.size();) {
+        std::size_t chosen = nearest;
+        for (std::size_t e = ends.size() - 1; e > nearest; --e)
+            if (Taken(list.substr(start, ends[e] - start))) {
+                chosen = e;
+                break;
+            }
+        if (ends[chosen] > start)
+            items.push_back(list.substr(start, ends[chosen] - start));
+        start = ends[chosen] + 1;
+        nearest = chosen + 1;
+    }
+    return items;
 }
 
 // The bytes a copy of the item writes, for the progress bar: what cannot be read counts nothing.

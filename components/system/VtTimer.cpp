@@ -51,11 +51,13 @@ void TTimerThread::Tick()
     } end{FInTick};
     if (FOwner->SyncEvent()) {
         Synchronize([this] {
+            FInSynchronizedTick = true;
             try {
                 FOwner->Timer();
             } catch (...) {
                 Application->HandleException(this);
             }
+            FInSynchronizedTick = false;
         });
         return;
     }
@@ -67,20 +69,37 @@ void TTimerThread::Tick()
     }
 }
 
+// Execute looks at the owner only after finding the thread not terminated.
+void TTimerThread::FreeWhenEnded()
+{
+    SetFreeOnTerminate(true);
+    Terminate();
+    Resume();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TVtTimer
 
 TVtTimer::TVtTimer(TComponent* AOwner) : TComponent(AOwner), FTimerThread(new TTimerThread(this)) {}
 
-// The worker ends and is joined before anything of the timer goes: a tick it was running
-// finishes first, and none comes after.
 TVtTimer::~TVtTimer()
 {
     FEnabled = false;
     FDestroying = true;
     SetOnTimer(nullptr);
-    delete FTimerThread;
+    ReleaseThread();
     ReleaseWindow();
+}
+
+// The worker ends and is joined before anything of the timer goes: a tick it was running
+// finishes first, and none comes after. A timer freed from its own tick cannot wait for the
+// worker, which waits for that tick to return: the worker is told to end and free itself.
+void TVtTimer::ReleaseThread()
+{
+    if (OnWorker() || FTimerThread->InSynchronizedTick())
+        FTimerThread->FreeWhenEnded();
+    else
+        delete FTimerThread;
 }
 
 void TVtTimer::SetEnabled(bool Value)

@@ -1,6 +1,7 @@
 // Unit VtTimer: the timer component TVtTimer, which raises OnTimer from the library's one worker
 // thread (TTimerThread) or from a hidden window's system timer. The worker stops and is joined
-// before the timer is destroyed, so no tick arrives after that.
+// before the timer is destroyed, or, when the timer is freed from its own tick, ends by itself
+// without touching the timer; either way no tick arrives after that.
 #pragma once
 
 #include <atomic>
@@ -24,6 +25,10 @@ public:
     void QueueCall(const std::function<void()>& Method) { Queue(Method); }
     // True while a tick runs (on the GUI thread too, while the worker waits for it).
     bool InTick() const { return FInTick; }
+    // True while the GUI thread runs this worker's synchronised tick (asked on the GUI thread).
+    bool InSynchronizedTick() const { return FInSynchronizedTick; }
+    // Lets the worker go on its own: it ends without touching its owner again and frees itself.
+    void FreeWhenEnded();
 
 protected:
     void Execute() override;
@@ -34,6 +39,7 @@ private:
     TVtTimer* FOwner;
     std::atomic<unsigned> FInterval{1000};
     std::atomic<bool> FInTick{false};
+    bool FInSynchronizedTick = false;  // GUI thread only
 };
 
 class TVtTimer : public TComponent {
@@ -67,6 +73,7 @@ public:
 
 private:
     void UpdateTimer();
+    void ReleaseThread();
     void ApplyThreadPriority();
     void ReleaseWindow();
     bool OnWorker() const;

@@ -150,6 +150,20 @@ bool RenameFile(const String& oldName, const String& newName)
     return !error;
 }
 
+std::optional<String> ResolveLinks(const String& fileName)
+{
+    constexpr int kMaxHops = 40;  // as many as the system itself follows
+    fs::path path = fileName;
+    std::error_code error;
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
+        const fs::path named = fs::read_symlink(path, error);
+        if (error || hops == kMaxHops)
+            return std::nullopt;
+        path = named.is_absolute() ? named : path.parent_path() / named;
+    }
+    return path.lexically_normal().string();
+}
+
 String ParamStr(int index)
 {
     if (index == 0) {

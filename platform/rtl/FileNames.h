@@ -4,6 +4,8 @@
 
 #include "rtl/StrUtils.h"
 
+#include <optional>
+
 constexpr char PathDelim = '/';
 
 String ChangeFileExt(const String& fileName, const String& extension);
@@ -30,6 +32,10 @@ bool CreateDir(const String& directory);
 bool RemoveDir(const String& directory);
 bool DeleteFile(const String& fileName);
 bool RenameFile(const String& oldName, const String& newName);
+// The file a write to fileName reaches: fileName itself or, when it is a symbolic link, the file
+// at the end of its chain of links (which need not exist yet); none when the chain does not end
+// (a loop, or a link that cannot be read).
+std::optional<String> ResolveLinks(const String& fileName);
 
 // ParamStr(0) is the program file (from /proc/self/exe); 1..ParamCount() its arguments.
 String ParamStr(int index);

@@ -1,19 +1,24 @@
 // The profile file is read afresh for every call and rewritten whole for every change
-// (into a temporary file beside it, then renamed over it), so each TIniFile sees the latest
-// state on disk and a crash mid-write never leaves half a file.
+// (into a temporary file beside it, then renamed over it; a link is followed to the file it
+// names), so each TIniFile sees the latest state on disk and a crash mid-write never leaves
+// half a file.
 #include "rtl/IniFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <optional>
+#include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "rtl/Exceptions.h"
+#include "rtl/FileNames.h"
 #include "rtl/StringList.h"
 
 namespace {
@@ -31,18 +36,19 @@ class Profile {
 public:
     explicit Profile(const String& fileName) : FFileName(fileName)
     {
-        std::ifstream in(fileName, std::ios::binary);
-        String text;
+        const String text = FileText(fileName);
+        FLines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
         bool inSection = false;
-        while (std::getline(in, text)) {
-            if (!text.empty() && text.back() == '\r')
-                text.pop_back();
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            std::string_view line(text.data() + at, end - at);
+            at = end + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
             // The byte-order mark some editors put at the start of a UTF-8 file is no part of
             // the first line's meaning; it is written back with it.
-            const bool marked = FLines.empty() && text.compare(0, 3, "\xEF\xBB\xBF") == 0;
-            Line line = Parse(marked ? text.substr(3) : text, inSection);
-            line.Text = text;
-            FLines.push_back(line);
+            const bool marked = FLines.empty() && line.starts_with("\xEF\xBB\xBF");
+            FLines.push_back(Parse(line, marked ? 3 : 0, inSection));
         }
     }
 
@@ -70,7 +76,8 @@ public:
         int header = FindSection(section);
         if (header < 0)
             return keys;
-        for (std::size_t i = static_cast<std::size_t>(header) + 1; i < SectionEnd(header); ++i)
+        const std::size_t end = SectionEnd(header);
+        for (std::size_t i = static_cast<std::size_t>(header) + 1; i < end; ++i)
             if (FLines[i].Key)
                 keys.push_back(&FLines[i]);
         return keys;
@@ -114,15 +121,19 @@ public:
         FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(insertAt), KeyLine(key, value));
     }
 
-    // Removes every section of that name; true when something went.
+    // Removes every section of that name, each header with its lines; true when something went.
     bool EraseSection(const String& section)
     {
-        bool erased = false;
-        for (int header = FindSection(section); header >= 0; header = FindSection(section)) {
-            FLines.erase(FLines.begin() + header,
-                         FLines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(header)));
-            erased = true;
+        std::vector<Line> kept;
+        bool erasing = false;
+        for (Line& line : FLines) {
+            if (line.IsHeader)
+                erasing = !section.empty() && SameText(line.Section, section);
+            if (!erasing)
+                kept.push_back(std::move(line));
         }
+        const bool erased = kept.size() != FLines.size();
+        FLines = std::move(kept);
         return erased;
     }
 
@@ -131,7 +142,8 @@ public:
         int header = FindSection(section);
         if (header < 0)
             return false;
-        for (std::size_t i = static_cast<std::size_t>(header) + 1; i < SectionEnd(header); ++i)
+        const std::size_t end = SectionEnd(header);
+        for (std::size_t i = static_cast<std::size_t>(header) + 1; i < end; ++i)
             if (FLines[i].Key && SameText(*FLines[i].Key, key)) {
                 FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(i));
                 return true;
@@ -139,12 +151,17 @@ public:
         return false;
     }
 
+    // A file that is a link is written through it: the file it names takes the new text, and
+    // the link stays.
     void Save() const
     {
+        const std::optional<String> target = ResolveLinks(FFileName);
+        if (!target)
+            RaiseUnableToWrite(ELOOP);
         // A read-only file stays as it is, though its folder would let it be replaced.
-        if (::access(FFileName.c_str(), W_OK) != 0 && errno != ENOENT)
+        if (::access(target->c_str(), W_OK) != 0 && errno != ENOENT)
             RaiseUnableToWrite(errno);
-        String temp = FFileName + ".XXXXXX";
+        String temp = *target + ".XXXXXX";
         int fd = ::mkstemp(temp.data());
         if (fd < 0)
             RaiseUnableToWrite(errno);
@@ -153,11 +170,11 @@ public:
             text.append(line.Text).append("\n");
         errno = 0;
         int failure = WriteAll(fd, text) && ::fsync(fd) == 0 ? 0 : Failure();
-        if (::fchmod(fd, FileMode()) != 0 && failure == 0)
+        if (::fchmod(fd, FileMode(*target)) != 0 && failure == 0)
             failure = Failure();
         if (::close(fd) != 0 && failure == 0)
             failure = Failure();
-        if (failure == 0 && std::rename(temp.c_str(), FFileName.c_str()) != 0)
+        if (failure == 0 && std::rename(temp.c_str(), target->c_str()) != 0)
             failure = Failure();
         if (failure != 0) {
             std::remove(temp.c_str());
@@ -168,26 +185,48 @@ public:
 private:
     bool IsHeader(std::size_t i) const { return FLines[i].IsHeader; }
 
-    static Line Parse(const String& text, bool& inSection)
+    // The line's meaning, read after its first `skip` bytes.
+    static Line Parse(std::string_view text, std::size_t skip, bool& inSection)
     {
-        Line line{text, false, String(), std::nullopt, String()};
-        String trimmed = Trim(text);
+        Line line{String(text), false, String(), std::nullopt, String()};
+        const std::string_view trimmed = Trimmed(text.substr(skip));
         if (trimmed.empty() || trimmed[0] == ';')
             return line;
         if (trimmed[0] == '[') {
-            std::size_t close = trimmed.find(']');
+            const std::size_t close = trimmed.find(']');
             line.IsHeader = true;
-            line.Section = Trim(trimmed.substr(1, close == String::npos ? String::npos : close - 1));
+            line.Section = String(Trimmed(trimmed.substr(1, close == String::npos ? String::npos : close - 1)));
             // A header with an empty name opens nothing the calls can reach.
             inSection = !line.Section.empty();
             return line;
         }
-        std::size_t eq = trimmed.find('=');
+        const std::size_t eq = trimmed.find('=');
         if (inSection && eq != String::npos) {
-            line.Key = Trim(trimmed.substr(0, eq));
-            line.Value = Trim(trimmed.substr(eq + 1));
+            line.Key = String(Trimmed(trimmed.substr(0, eq)));
+            line.Value = String(Trimmed(trimmed.substr(eq + 1)));
         }
         return line;
+    }
+
+    // As Trim: without the blanks and control characters at either end.
+    static std::string_view Trimmed(std::string_view text)
+    {
+        const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+        while (!text.empty() && blank(text.front()))
+            text.remove_prefix(1);
+        while (!text.empty() && blank(text.back()))
+            text.remove_suffix(1);
+        return text;
+    }
+
+    // The whole file; "" for a file that is not there.
+    static String FileText(const String& fileName)
+    {
+        std::ifstream in(fileName, std::ios::binary);
+        std::ostringstream text;
+        if (in)
+            text << in.rdbuf();
+        return std::move(text).str();
     }
 
     static Line Header(const String& section)
@@ -215,10 +254,10 @@ private:
     }
 
     // The file keeps its permissions; a new one gets the usual ones.
-    mode_t FileMode() const
+    static mode_t FileMode(const String& fileName)
     {
         struct stat info;
-        if (::stat(FFileName.c_str(), &info) == 0)
+        if (::stat(fileName.c_str(), &info) == 0)
             return info.st_mode & 07777;
         mode_t mask = ::umask(0);
         ::umask(mask);

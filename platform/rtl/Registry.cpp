@@ -12,6 +12,8 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -60,6 +62,19 @@ struct CaseInsensitiveLess {
     bool operator()(const String& a, const String& b) const { return CompareText(a, b) < 0; }
 };
 
+// Hashing and equality of names without regard to letter case, as SameText compares them.
+struct CaseInsensitiveHash {
+    std::size_t operator()(const String& name) const {
+        std::size_t hash = 14695981039346656037ull;
+        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c)) * 1099511628211ull;
+        return hash;
+    }
+};
+
+struct CaseInsensitiveEqual {
+    bool operator()(const String& a, const String& b) const { return SameText(a, b); }
+};
+
 // ---- The store's settings ----
 
 String registryFileOverride;
@@ -83,21 +98,42 @@ struct RegValue {
     std::uint32_t number;
 };
 
-struct RegKey {
-    String path;
-    std::vector<RegValue> values;
+// A key's values in the order they were written, found by name through an index: a key may hold
+// many thousands of them.
+class RegKey {
+public:
+    explicit RegKey(const String& keyPath) : path(keyPath) {}
 
-    RegValue* Find(const String& name) {
-        auto it = std::find_if(values.begin(), values.end(),
-                               [&](const RegValue& v) { return SameText(v.name, name); });
-        return it != values.end() ? &*it : nullptr;
+    const std::vector<RegValue>& Values() const { return values; }
+
+    const RegValue* Find(const String& name) const {
+        const auto it = index.find(name);
+        return it != index.end() ? &values[it->second] : nullptr;
     }
+
+    // A value written again keeps its place and the letter case of its first name.
     void Set(const RegValue& value) {
-        if (RegValue* existing = Find(value.name))
-            *existing = {existing->name, value.type, value.text, value.number};
-        else
+        const auto [it, added] = index.emplace(value.name, values.size());
+        if (added)
             values.push_back(value);
+        else
+            values[it->second] = {values[it->second].name, value.type, value.text, value.number};
     }
+
+    bool Erase(const String& name) {
+        const auto it = index.find(name);
+        if (it == index.end()) return false;
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(it->second));
+        index.clear();
+        for (std::size_t i = 0; i < values.size(); ++i) index.emplace(values[i].name, i);
+        return true;
+    }
+
+    String path;
+
+private:
+    std::vector<RegValue> values;
+    std::unordered_map<String, std::size_t, CaseInsensitiveHash, CaseInsensitiveEqual> index;
 };
 
 String Quote(const String& text) {
@@ -117,18 +153,16 @@ String Quote(const String& text) {
 // Reads a quoted text starting at `at`, leaving `at` after the closing quote.
 bool Unquote(const String& line, std::size_t& at, String& text) {
     if (at >= line.size() || line[at] != '"') return false;
-    for (++at; at < line.size(); ++at) {
-        char c = line[at];
-        if (c == '"') {
-            ++at;
-            return true;
-        }
-        if (c == '\\' && ++at < line.size()) {
-            c = line[at];
-            text += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-        } else {
-            text += c;
-        }
+    for (++at; at < line.size();) {
+        std::size_t special = at;
+        while (special < line.size() && line[special] != '"' && line[special] != '\\') ++special;
+        text.append(line, at, special - at);
+        at = special;
+        if (at == line.size()) break;
+        if (line[at++] == '"') return true;
+        if (at == line.size()) break;  // a backslash that escapes nothing
+        const char c = line[at++];
+        text += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
     }
     return false;
 }
@@ -165,9 +199,10 @@ public:
         Store store;
         const String file = vt::RegistryFile();
         std::ifstream in(file);
-        // A file that is there but cannot be read must not pass for an empty store: the next
-        // write would replace it.
-        if (!in && std::filesystem::exists(file))
+        // A file that is there, or may be there, but cannot be read must not pass for an empty
+        // store: the next write would replace it.
+        std::error_code error;
+        if (!in && (std::filesystem::exists(file, error) || error))
             throw ERegistryException("The registry file " + file + " cannot be read");
         String line;
         for (int number = 1; std::getline(in, line); ++number) {
@@ -180,24 +215,27 @@ public:
         return store;
     }
 
+    // A file that is a link is written through it: the file it names takes the store, and the
+    // link stays.
     void Save() const {
-        const std::filesystem::path file = vt::RegistryFile();
-        const std::filesystem::path written = file.string() + ".new";
+        const String file = vt::RegistryFile();
+        const std::optional<String> target = ResolveLinks(file);
+        if (!target)
+            RaiseCannotWrite(file, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+        const std::filesystem::path written = *target + ".new";
         std::error_code error;
-        std::filesystem::create_directories(file.parent_path(), error);
+        std::filesystem::create_directories(written.parent_path(), error);
         {
             std::ofstream out(written, std::ios::trunc);
             for (const RegKey& key : keys) {
                 out << '[' << key.path << "]\n";
-                for (const RegValue& value : key.values) out << FormatValue(value) << '\n';
+                for (const RegValue& value : key.Values()) out << FormatValue(value) << '\n';
                 out << '\n';
             }
             if (!out.flush()) error = std::make_error_code(std::errc::io_error);
         }
-        if (!error) std::filesystem::rename(written, file, error);
-        if (error)
-            throw ERegistryException("The registry file " + file.string() +
-                                     " cannot be written: " + error.message());
+        if (!error) std::filesystem::rename(written, *target, error);
+        if (error) RaiseCannotWrite(file, error);
     }
 
     RegKey* Find(const String& path) {
@@ -225,7 +263,7 @@ public:
             prefix.push_back(part);
             const String prefixPath = JoinKey(prefix);
             if (Find(prefixPath) == nullptr && (prefix.size() > 1 || parts.size() == 1))
-                keys.push_back({prefixPath, {}});
+                keys.emplace_back(prefixPath);
         }
         return *Find(path);
     }
@@ -243,22 +281,26 @@ public:
     // The names of the keys right below `path`, in the order they were created.
     std::vector<String> SubKeyNames(const String& path) const {
         std::vector<String> names;
+        std::set<String, CaseInsensitiveLess> named;
         const std::size_t depth = SplitKey(path).size();
         for (const RegKey& key : keys) {
             if (!IsBelow(key.path, path)) continue;
             const String name = SplitKey(key.path)[depth];
-            if (std::none_of(names.begin(), names.end(),
-                             [&](const String& n) { return SameText(n, name); }))
-                names.push_back(name);
+            if (named.insert(name).second) names.push_back(name);
         }
         return names;
     }
 
 private:
+    [[noreturn]] static void RaiseCannotWrite(const String& file, const std::error_code& error) {
+        throw ERegistryException("The registry file " + file + " cannot be written: " +
+                                 error.message());
+    }
+
     bool ReadLine(const String& line) {
         if (line.front() == '[') {
             if (line.back() != ']') return false;
-            keys.push_back({NormalKey(line.substr(1, line.size() - 2)), {}});
+            keys.emplace_back(NormalKey(line.substr(1, line.size() - 2)));
             return true;
         }
         RegValue value{};
@@ -405,8 +447,7 @@ bool TRegistry::DeleteValue(const String& name) {
     if ((FAccess & KEY_SET_VALUE) == 0) return false;
     Store store = Store::Load();
     RegKey* key = store.Find(CurrentStorePath());
-    if (key == nullptr || key->Find(name) == nullptr) return false;
-    std::erase_if(key->values, [&](const RegValue& v) { return SameText(v.name, name); });
+    if (key == nullptr || !key->Erase(name)) return false;
     store.Save();
     return true;
 }
@@ -415,7 +456,7 @@ void TRegistry::GetValueNames(TStrings* strings) const {
     strings->Clear();
     Store store = Store::Load();
     if (RegKey* key = store.Find(CurrentStorePath()))
-        for (const RegValue& value : key->values) strings->Add(value.name);
+        for (const RegValue& value : key->Values()) strings->Add(value.name);
 }
 
 // ---- TRegIniFile ----

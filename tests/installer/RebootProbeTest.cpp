@@ -8,6 +8,9 @@
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -160,5 +163,75 @@ TEST_P(AccessNeedsReboot, ReportsSuccessAndAsksTheInstallerOnlyWhatTheStateCalls
 
 INSTANTIATE_TEST_SUITE_P(States, AccessNeedsReboot, testing::ValuesIn(probeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A store whose folder cannot be searched is a key that is not there: the action returns success
+// and asks nothing, and no exception leaves it. It runs in a child process, as a user without
+// rights to the folder (root's rights are given up first, so the starting user does not matter).
+class UnreadableStore : public testing::Test {
+protected:
+    enum ChildExit { Answered = 0, NonZero = 1, Escaped = 2, AskedSomething = 3, NoOtherUser = 77 };
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("rebootprobe-store-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder / "private");
+        std::filesystem::permissions(folder / "private", std::filesystem::perms::none);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all |
+                                                 std::filesystem::perms::others_exec);
+        library = dlopen(REBOOTPROBE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+    }
+    void TearDown() override {
+        dlclose(library);
+        std::filesystem::permissions(folder / "private", std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(folder);
+    }
+
+    static bool GiveUpRootRights() {
+        if (geteuid() != 0) return true;
+        const passwd* nobody = getpwnam("nobody");
+        return nobody != nullptr && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 &&
+               setuid(nobody->pw_uid) == 0 && setuid(0) != 0;
+    }
+
+    // Runs the action in a child process with the environment given; returns its exit code.
+    int RunInChild(const char* home, const char* configHome) {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (!GiveUpRootRights()) _exit(NoOtherUser);
+            setenv("HOME", home, 1);
+            configHome != nullptr ? setenv("XDG_CONFIG_HOME", configHome, 1) : unsetenv("XDG_CONFIG_HOME");
+            vt::SetRegistryFileForTests("");
+            const auto action = reinterpret_cast<CustomAction>(dlsym(library, "AccessNeedsReboot"));
+            const MSIHANDLE session = vt::OpenInstallerSessionForTests({});
+            try {
+                if (action(session) != 0) _exit(NonZero);
+            } catch (...) {
+                _exit(Escaped);
+            }
+            const bool asked = !vt::RunModesSetForTests(session).empty() ||
+                               !vt::MessagesProcessedForTests(session).empty();
+            _exit(asked ? AskedSomething : Answered);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    std::filesystem::path folder;
+    void* library = nullptr;
+};
+
+TEST_F(UnreadableStore, HomeOfAnotherUserReadsAsNoKey) {
+    const int exit = RunInChild((folder / "private").c_str(), nullptr);
+    if (exit == NoOtherUser) GTEST_SKIP() << "no user without root's rights to run as";
+    EXPECT_EQ(exit, Answered);
+}
+
+TEST_F(UnreadableStore, ConfigFolderNameTooLongReadsAsNoKey) {
+    const std::string tooLong = (folder / std::string(300, 'c')).string();
+    const int exit = RunInChild(folder.c_str(), tooLong.c_str());
+    if (exit == NoOtherUser) GTEST_SKIP() << "no user without root's rights to run as";
+    EXPECT_EQ(exit, Answered);
+}
 
 }  // namespace

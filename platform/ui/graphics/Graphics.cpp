@@ -839,8 +839,8 @@ const QImage& TBitmap::Image() const { return *FImage; }
 void TBitmap::ImageChanged() { Changed(); }
 
 bool TBitmap::Empty() const { return FImage->isNull() || FImage->width() == 0 || FImage->height() == 0; }
-int TBitmap::Width() const { return FImage->isNull() ? 0 : FImage->width(); }
-int TBitmap::Height() const { return FImage->isNull() ? 0 : FImage->height(); }
+int TBitmap::Width() const { return FImage->isNull() ? FEmptyWidth : FImage->width(); }
+int TBitmap::Height() const { return FImage->isNull() ? FEmptyHeight : FImage->height(); }
 void TBitmap::SetWidth(int v) { SetSize(v, Height()); }
 void TBitmap::SetHeight(int v) { SetSize(Width(), v); }
 
@@ -859,11 +859,13 @@ void TBitmap::Resize(int w, int h)
         static_cast<TBitmapCanvas*>(FCanvas)->Release();
     QImage next = NewImage(w, h);
     next.fill(Qt::white);
-    if (!FImage->isNull()) {
+    if (!FImage->isNull() && !next.isNull()) {
         QPainter p(&next);
         p.drawImage(0, 0, *FImage);
     }
     *FImage = next;
+    FEmptyWidth = next.isNull() ? std::max(w, 0) : 0;
+    FEmptyHeight = next.isNull() ? std::max(h, 0) : 0;
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat v)
@@ -924,6 +926,8 @@ void TBitmap::Assign(TPersistent* Source)
         if (FCanvas)
             static_cast<TBitmapCanvas*>(FCanvas)->Release();
         *FImage = b->FImage->copy();
+        FEmptyWidth = b->FEmptyWidth;
+        FEmptyHeight = b->FEmptyHeight;
         FPixelFormat = b->FPixelFormat;
         FPalette = b->FPalette;
         FTransparentColor = b->FTransparentColor;

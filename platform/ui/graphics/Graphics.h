@@ -401,6 +401,9 @@ private:
     void Resize(int w, int h);
     TCanvas* FCanvas = nullptr;
     QImage* FImage;
+    // The size asked for while one side is 0: an image without pixels holds none.
+    int FEmptyWidth = 0;
+    int FEmptyHeight = 0;
     TPixelFormat FPixelFormat = pfDevice;
     std::vector<TColor> FPalette;
     TColor FTransparentColor = clDefault;

@@ -116,4 +116,47 @@ TEST(VtGraph, AFreshGradientIsSilverToGreyInSixtyFourHiddenSteps) {
   EXPECT_EQ(changes, 1);
 }
 
+// A stripe one pixel thick, across or along the fill direction, is drawn in the gradient's
+// colours, and nothing around it; the helper and the gradient's own Draw alike.
+TEST(VtGraph, AGradientOnePixelThickIsDrawn) {
+  vt::EnsureTestApplication();
+  struct Case {
+    TRect Stripe;
+    TFillDirection Direction;
+    Byte Steps;
+  } cases[] = {
+      {Rect(1, 1, 41, 2), fdTopToBottom, 64},   {Rect(1, 1, 41, 2), fdBottomToTop, 2},
+      {Rect(1, 1, 2, 41), fdLeftToRight, 64},   {Rect(1, 1, 2, 41), fdRightToLeft, 255},
+      {Rect(1, 1, 41, 2), fdLeftToRight, 64},   {Rect(1, 1, 2, 41), fdTopToBottom, 64},
+      {Rect(1, 1, 2, 2), fdTopToBottom, 64},
+  };
+  for (const Case& c : cases) {
+    for (bool byGradient : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "direction " << c.Direction << ", steps " << int(c.Steps)
+                                      << (byGradient ? ", TVtGradient" : ", GradientFillRect"));
+      TBitmap bitmap;
+      bitmap.SetSize(43, 43);
+      if (byGradient) {
+        TVtGradient gradient;
+        gradient.SetStartColor(clRed);
+        gradient.SetEndColor(clBlue);
+        gradient.SetDirection(c.Direction);
+        gradient.SetStepCount(c.Steps);
+        gradient.Draw(bitmap.Canvas(), c.Stripe);
+      } else {
+        GradientFillRect(bitmap.Canvas(), c.Stripe, clRed, clBlue, c.Direction, c.Steps);
+      }
+      std::set<TColor> inside, outside;
+      for (int y = 0; y < 43; ++y)
+        for (int x = 0; x < 43; ++x) {
+          const bool in = x >= c.Stripe.Left && x < c.Stripe.Right && y >= c.Stripe.Top && y < c.Stripe.Bottom;
+          (in ? inside : outside).insert(bitmap.Canvas()->Pixels(x, y));
+        }
+      EXPECT_EQ(outside, std::set<TColor>{clWhite});
+      EXPECT_EQ(inside.count(clWhite), 0u);
+      for (TColor colour : inside) EXPECT_EQ(GetGValue(colour), 0) << std::hex << colour;  // red to blue
+    }
+  }
+}
+
 }  // namespace

@@ -504,6 +504,122 @@ TEST_F(FileUtilTest, TheOperatorMovesRenamesAndDeletesIntoTheTrashWhenUndoIsAllo
     EXPECT_FALSE(op.Execute());  // gone already: a failure, without a message box
 }
 
+// Names are taken exactly as given, relative ones too: an operation on a hostile name touches
+// that item alone, into the destination named, and one on a name that is not there fails without
+// touching the look-alike file beside it.
+class HostileNameTest : public FileUtilTest {
+protected:
+    void SetUp() override
+    {
+        FileUtilTest::SetUp();
+        fs::create_directories(dir / "w");
+        before = fs::current_path();
+        fs::current_path(dir / "w");
+    }
+    void TearDown() override
+    {
+        fs::current_path(before);
+        FileUtilTest::TearDown();
+    }
+    // The working folder afresh, holding the look-alikes "report.txt", "notes" and the folder "out".
+    void Reset()
+    {
+        for (const auto& e : fs::directory_iterator(dir / "w"))
+            fs::remove_all(e.path());
+        Write("w/report.txt", "look-alike");
+        Write("w/notes", "look-alike");
+        fs::create_directories(dir / "w/out");
+    }
+    static bool Run(TFileOperation operation, const String& source, const String& dest, TFileOperFlags options)
+    {
+        TVtFileOperator op(nullptr);
+        op.SetOperation(operation);
+        op.SetOptions(options + TFileOperFlags{flSilent, flNoConfirmation, flNoErrorUI});
+        op.SetSource(source);
+        op.SetDestination(dest);
+        return op.Execute();
+    }
+    std::vector<String> Tree() const
+    {
+        std::vector<String> paths;
+        for (const auto& e : fs::recursive_directory_iterator(dir / "w"))
+            paths.push_back(e.path().lexically_relative(dir / "w").string());
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+    static std::vector<String> Sorted(std::vector<String> paths)
+    {
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+
+    fs::path before;
+};
+
+struct NamedOperation {
+    const char* What;
+    TFileOperation Operation;
+    TFileOperFlags Options;
+    bool SourceStays;
+    bool LandsInOut;
+};
+
+const NamedOperation namedOperations[] = {
+    {"delete", foDelete, {}, false, false},
+    {"delete into the trash", foDelete, {flAllowUndo}, false, false},
+    {"copy", foCopy, {}, true, true},
+    {"move", foMove, {}, false, true},
+};
+
+TEST_F(HostileNameTest, OnlyTheItemNamedIsTouched)
+{
+    const String names[] = {"report.txt ", " report.txt", "report.txt\t", "\treport.txt", " ", "report.txt;",
+                            "notes;report.txt", "notes|report.txt", "[report].txt", "-report.txt", "-rf"};
+    for (const NamedOperation& op : namedOperations)
+        for (const String& name : names) {
+            SCOPED_TRACE(String(op.What) + " \"" + name + "\"");
+            Reset();
+            Write("w/" + name, "named");
+            EXPECT_TRUE(Run(op.Operation, name, "out", op.Options));
+            std::vector<String> left{"notes", "out", "report.txt"};
+            if (op.SourceStays)
+                left.push_back(name);
+            if (op.LandsInOut)
+                left.push_back("out/" + name);
+            EXPECT_EQ(Tree(), Sorted(left));
+            EXPECT_EQ(Read("report.txt"), "look-alike");
+            EXPECT_EQ(Read("notes"), "look-alike");
+            if (op.LandsInOut) {
+                EXPECT_EQ(Read("out/" + name), "named");
+            }
+        }
+}
+
+TEST_F(HostileNameTest, ANameThatIsNotThereFailsAndTouchesNothing)
+{
+    const String names[] = {"report.txt ", " report.txt", "report.txt\t", "\treport.txt", " notes", "-notes"};
+    for (const NamedOperation& op : namedOperations)
+        for (const String& name : names) {
+            SCOPED_TRACE(String(op.What) + " \"" + name + "\"");
+            Reset();
+            EXPECT_FALSE(Run(op.Operation, name, "out", op.Options));
+            EXPECT_EQ(Tree(), (std::vector<String>{"notes", "out", "report.txt"}));
+        }
+}
+
+// A destination with blanks around it is another name than the folder beside it.
+TEST_F(HostileNameTest, TheDestinationIsTheOneNamed)
+{
+    for (TFileOperation operation : {foCopy, foMove})
+        for (const String dest : {"out ", " out", "out\t"}) {
+            SCOPED_TRACE(dest);
+            Reset();
+            EXPECT_TRUE(Run(operation, "report.txt", dest, {}));
+            EXPECT_EQ(Read(dest), "look-alike");
+            EXPECT_TRUE(fs::is_empty(dir / "w/out"));
+        }
+}
+
 TEST_F(FileUtilTest, LinksAreDesktopEntriesInTheSpecialFolder)
 {
     const String program = Write("bin/camp tool", "#!/bin/sh\n");

@@ -159,6 +159,39 @@ TEST(TimerThreadTest, DestroyingWaitsForARunningTickAndNoneComesAfter)
     }
 }
 
+// The one-shot idiom: the handler frees its own timer, on the GUI thread or on the worker. The
+// timer goes at once, the program goes on, and no tick comes after.
+TEST(TimerThreadTest, ATimerFreedFromItsOwnTickGoesAndTicksNoMore)
+{
+    vt::EnsureTestApplication();
+    struct Source {
+        bool Threaded;
+        bool SyncEvent;
+    };
+    for (const Source source : {Source{true, true}, Source{true, false}, Source{false, true}})
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(testing::Message() << "threaded " << source.Threaded << ", sync " << source.SyncEvent
+                                            << ", round " << round);
+            std::atomic<int> ticks{0};
+            std::atomic<bool> freed{false};
+            auto* timer = new TVtTimer(nullptr);
+            timer->SetThreaded(source.Threaded);
+            timer->SetSyncEvent(source.SyncEvent);
+            timer->SetInterval(1);
+            timer->SetOnTimer([&ticks, &freed, timer](TObject*) {
+                ++ticks;
+                delete timer;
+                freed = true;
+            });
+            const auto end = std::chrono::steady_clock::now() + 5s;
+            while (!freed && std::chrono::steady_clock::now() < end)
+                RunFor(1ms);
+            ASSERT_TRUE(freed);
+            RunFor(30ms);
+            EXPECT_EQ(ticks, 1);
+        }
+}
+
 TEST(TimerThreadTest, ATickWaitingForTheGuiThreadIsDroppedWhenTheTimerGoes)
 {
     vt::EnsureTestApplication();

@@ -132,6 +132,50 @@ TEST_F(IniFileTest, WritesKeepTheRestOfTheFile)
     EXPECT_EQ(ReadFile(), "; top\n[System]\nFullPath=/new.mdb\n; note\n\n");
 }
 
+// Every section of the name goes, each header with its lines, and only up to the next header,
+// one without a name too.
+TEST_F(IniFileTest, EraseSectionTakesEverySectionOfTheNameWithItsLines)
+{
+    WriteFile("; top\n[A]\nx=1\n[B]\ny=2\n[a]\nz=3\n[]\nloose\n[A]\n");
+    TIniFile(FPath).EraseSection("a");
+    EXPECT_EQ(ReadFile(), "; top\n[B]\ny=2\n[]\nloose\n");
+}
+
+// A settings file that is a link, or a chain of them, is written through it: the links stay and
+// the file at the end takes the change, and is made when it is not there yet. Links that end
+// nowhere refuse the write and stay as they were.
+TEST_F(IniFileTest, AFileThatIsALinkIsWrittenThroughIt)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(FDir / "real");
+    std::ofstream(FDir / "real/settings.ini") << "[System]\nFullPath=/old.mdb\n";
+    fs::create_symlink("real/settings.ini", FDir / "middle.ini");
+    fs::create_symlink("middle.ini", FPath);
+    TIniFile ini(FPath);
+    ini.WriteString("System", "FullPath", "/new.mdb");
+    ini.DeleteKey("System", "Missing");
+    EXPECT_TRUE(fs::is_symlink(FPath));
+    EXPECT_TRUE(fs::is_symlink(FDir / "middle.ini"));
+    EXPECT_EQ(ReadFile(), "[System]\nFullPath=/new.mdb\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(FDir / "real"), fs::directory_iterator()), 1);
+
+    fs::create_symlink(FDir / "real/later.ini", FDir / "dangling.ini");
+    TIniFile((FDir / "dangling.ini").string()).WriteString("System", "FullPath", "/later.mdb");
+    EXPECT_TRUE(fs::is_symlink(FDir / "dangling.ini"));
+    EXPECT_EQ(TIniFile((FDir / "real/later.ini").string()).ReadString("System", "FullPath", ""), "/later.mdb");
+
+    fs::create_symlink("loop2.ini", FDir / "loop1.ini");
+    fs::create_symlink("loop1.ini", FDir / "loop2.ini");
+    const String loop = (FDir / "loop1.ini").string();
+    try {
+        TIniFile(loop).WriteString("System", "FullPath", "/x.mdb");
+        FAIL() << "no exception";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + loop + " (Too many levels of symbolic links)");
+    }
+    EXPECT_TRUE(fs::is_symlink(loop));
+}
+
 TEST_F(IniFileTest, RewriteKeepsFilePermissions)
 {
     WriteFile("[System]\n");

@@ -196,6 +196,54 @@ TEST_F(RegistryTest, AKeyNameWithALineBreakIsRefusedAndTheStoreStaysReadable) {
     EXPECT_EQ(reader.ReadString("Name\nwith a break"), "value\r\non two lines");
 }
 
+// Values are found by name among many: a deleted one leaves the others where they stand, and one
+// written again keeps its place.
+TEST_F(RegistryTest, ValuesKeepTheirOrderThroughDeletesAndRewrites) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Many", true));
+    for (const char* name : {"A", "B", "C", "D"}) registry.WriteString(name, name);
+    EXPECT_TRUE(registry.DeleteValue("b"));
+    EXPECT_FALSE(registry.DeleteValue("B"));
+    registry.WriteString("a", "again");
+    registry.WriteInteger("E", 5);
+    TStringList names;
+    registry.GetValueNames(&names);
+    EXPECT_EQ(Lines(names), (std::vector<String>{"A", "C", "D", "E"}));
+    EXPECT_EQ(registry.ReadString("A"), "again");
+    EXPECT_EQ(registry.ReadString("d"), "D");
+    EXPECT_FALSE(registry.ValueExists("B"));
+}
+
+// A store file that is a link is written through it: the link stays and the file it names takes
+// the change. A loop of links refuses the write.
+TEST_F(RegistryTest, AStoreFileThatIsALinkIsWrittenThroughIt) {
+    namespace fs = std::filesystem;
+    fs::create_directories(folder / "real");
+    fs::create_symlink("real/store.ini", file);
+    {
+        TRegistry writer;
+        ASSERT_TRUE(writer.OpenKey("Software\\Vantrel", true));
+        writer.WriteString("Colour", "blue");
+    }
+    EXPECT_TRUE(fs::is_symlink(file));
+    vt::SetRegistryFileForTests((folder / "real/store.ini").string());
+    TRegistry reader;
+    ASSERT_TRUE(reader.OpenKey("Software\\Vantrel", false));
+    EXPECT_EQ(reader.ReadString("Colour"), "blue");
+
+    const String loop = (folder / "loop.ini").string();
+    fs::create_symlink("loop.ini", loop);
+    vt::SetRegistryFileForTests(loop);
+    TRegistry writer;
+    try {
+        writer.OpenKey("Software\\Vantrel", true);
+        FAIL() << "no exception";
+    } catch (const ERegistryException& e) {
+        EXPECT_NE(e.Message().find("The registry file " + loop + " cannot"), String::npos) << e.Message();
+    }
+    EXPECT_TRUE(fs::is_symlink(loop));
+}
+
 TEST_F(RegistryTest, StoreFileDefaultsToTheUserConfigurationFolder) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const String savedValue = saved != nullptr ? saved : "";

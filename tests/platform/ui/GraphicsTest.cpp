@@ -64,6 +64,34 @@ void Paint(TBitmap& b)
             b.Canvas()->SetPixels(x, y, (x + y) % 2 ? clWhite : colours[x]);
 }
 
+// A side of 0 makes an image without pixels, but the other side is kept for the next change, in
+// either order, and a copy keeps both.
+TEST_F(GraphicsTest, ABitmapSizedOneSideAtATimeKeepsBoth)
+{
+    for (bool widthFirst : {true, false}) {
+        SCOPED_TRACE(widthFirst ? "width first" : "height first");
+        TBitmap b;
+        widthFirst ? b.SetWidth(30) : b.SetHeight(20);
+        EXPECT_TRUE(b.Empty());
+        EXPECT_EQ(widthFirst ? b.Width() : b.Height(), widthFirst ? 30 : 20);
+        widthFirst ? b.SetHeight(20) : b.SetWidth(30);
+        EXPECT_EQ(b.Width(), 30);
+        EXPECT_EQ(b.Height(), 20);
+        EXPECT_FALSE(b.Empty());
+        b.Canvas()->SetPixels(29, 19, clRed);
+        EXPECT_EQ(b.Canvas()->Pixels(29, 19), clRed);
+
+        b.SetHeight(0);
+        TBitmap copy;
+        copy.Assign(&b);
+        EXPECT_EQ(copy.Width(), 30);
+        EXPECT_EQ(copy.Height(), 0);
+        copy.SetHeight(5);
+        EXPECT_EQ(copy.Width(), 30);
+        EXPECT_EQ(copy.Height(), 5);
+    }
+}
+
 TEST_F(GraphicsTest, BmpRoundTripKeepsBitCountPixelsAndHeader)
 {
     const struct {
