@@ -52,9 +52,9 @@ void UseThePicture(TGIFImage& image) {
 // The stored and the clipboard form both start with a byte count: the input's length.
 std::vector<std::uint8_t> Counted(const std::uint8_t* data, std::size_t size) {
   const auto count = static_cast<std::int32_t>(size);
-  std::vector<std::uint8_t> bytes(4);
+  std::vector<std::uint8_t> bytes(4 + size);
   std::memcpy(bytes.data(), &count, 4);
-  bytes.insert(bytes.end(), data, data + size);
+  if (size > 0) std::memcpy(bytes.data() + 4, data, size);
   return bytes;
 }
 
