@@ -2,6 +2,8 @@
 // what reads written again) and by the picture class as the program reads it, in its stored form
 // (a byte count, then the picture) and its clipboard form, on to the bitmap of every frame,
 // without reading or writing outside a buffer and within the memory the fuzzer allows.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -51,10 +53,11 @@ void UseThePicture(TGIFImage& image) {
 
 // The stored and the clipboard form both start with a byte count: the input's length.
 std::vector<std::uint8_t> Counted(const std::uint8_t* data, std::size_t size) {
+  if (size > static_cast<std::size_t>(INT32_MAX)) return {};  // no count can say so
   const auto count = static_cast<std::int32_t>(size);
   std::vector<std::uint8_t> bytes(4 + size);
   std::memcpy(bytes.data(), &count, 4);
-  if (size > 0) std::memcpy(bytes.data() + 4, data, size);
+  std::copy_n(data, size, bytes.begin() + 4);
   return bytes;
 }
 
