@@ -335,9 +335,9 @@ void BandRenderer::QueueCard(int row) {
     Block line{BlockKind::CardLine, row, waiting, second};
     for (int column : {waiting, second}) {
       if (column < 0) continue;
-      const Cell& label = line.cells.emplace_back(Measure(bold_, columns[column].Caption + ":"));
-      const Cell& value = line.cells.emplace_back(Measure(body_, document_.Text(row, column)));
-      line.height = std::max(line.height, CardItemHeight(label, value));
+      line.cells.push_back(Measure(bold_, columns[column].Caption + ":"));
+      line.cells.push_back(Measure(body_, document_.Text(row, column)));
+      line.height = std::max(line.height, CardItemHeight(line.cells.end()[-2], line.cells.back()));
     }
     line.height += kPad;
     pending_.push_back(std::move(line));
@@ -525,7 +525,8 @@ void BandRenderer::PaintColumnTitles(QPainter& painter, double y) const {
 void BandRenderer::PaintFooter(QPainter& painter, int page) const {
   const double y = Bottom() + 6;
   painter.drawLine(QPointF(kMargin, y), QPointF(kMargin + ContentWidth(), y));
-  DrawText(painter, small_, kMargin, y + 3, ContentWidth(), Qt::AlignLeft, Measure(small_, "Printed " + DateToStr(Date())));
+  DrawText(painter, small_, kMargin, y + 3, ContentWidth(), Qt::AlignLeft,
+           Measure(small_, "Printed " + DateToStr(Date())));
   const String number = complete_ ? Format("Page %d of %d", {page + 1, PagesLaidOut()}) : Format("Page %d", {page + 1});
   DrawText(painter, small_, kMargin, y + 3, ContentWidth(), Qt::AlignRight, Measure(small_, number));
 }
@@ -544,7 +545,8 @@ void BandRenderer::PaintBlock(QPainter& painter, const Block& block) const {
       break;
     case BlockKind::CardLine:
       PaintCardItem(painter, block.cells[0], block.cells[1], kMargin, block.y);
-      if (block.cells.size() > 2) PaintCardItem(painter, block.cells[2], block.cells[3], kMargin + ContentWidth() / 2, block.y);
+      if (block.cells.size() > 2)
+        PaintCardItem(painter, block.cells[2], block.cells[3], kMargin + ContentWidth() / 2, block.y);
       break;
     case BlockKind::ColumnTitles:
       PaintColumnTitles(painter, block.y);
