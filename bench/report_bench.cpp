@@ -2,7 +2,8 @@
 // Receivable report, each from the request to its preview's first page and rendered whole into a
 // PDF file, against plain SQLite reading the report's rows and a bare Qt PDF writer drawing the
 // same cells; and the longest stretch the window goes without processing events while the
-// Accounts Receivable preview opens and lays out its pages and while it is saved as PDF.
+// Accounts Receivable and Attendee Details previews open and lay out their pages and while each
+// is saved as PDF.
 // Prints the figures and the goals.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -157,9 +158,9 @@ double LongestStretchMs(const std::function<void()>& request, Done&& done) {
   return probe.LongestMs();
 }
 
-void PrintStretches() {
+void PrintStretches(const char* report) {
   vt::ReportPreview* preview = nullptr;
-  const double opening = LongestStretchMs([&] { preview = vt::PreviewReport(campPath, "ARReport", ""); },
+  const double opening = LongestStretchMs([&] { preview = vt::PreviewReport(campPath, report, ""); },
                                           [&] { return preview && preview->Renderer().Complete(); });
   vt::DialogResponder responder;
   responder.AnswerFile(pdfPath);
@@ -169,8 +170,10 @@ void PrintStretches() {
     saved = true;
   }, [&] { return saved; });
   vt::CloseReportPreviews();
-  std::printf("Longest stretch without processing events, ARReport preview = %.0f ms (goal: under 100 ms)\n", opening);
-  std::printf("Longest stretch without processing events, ARReport Save as PDF = %.0f ms (goal: under 100 ms)\n", saving);
+  std::printf("Longest stretch without processing events, %s preview = %.0f ms (goal: under 100 ms)\n", report,
+              opening);
+  std::printf("Longest stretch without processing events, %s Save as PDF = %.0f ms (goal: under 100 ms)\n", report,
+              saving);
 }
 
 void PrintRatio(const char* name, double time, double baseline, const char* baselineName, double goal) {
@@ -200,7 +203,8 @@ int main(int argc, char** argv) {
   const double arWhole = time("WholePdf/Receivable"), bare = time("BM_BareQtPdfOfReceivable");
   if (arPlain > 0 && arFirst > 0) PrintRatio("PreviewFirstPage/Receivable", arFirst, arPlain, "PlainRead/Receivable", 1.5);
   if (arWhole > 0 && bare > 0) PrintRatio("WholePdf/Receivable", arWhole, bare, "BM_BareQtPdfOfReceivable", 1.5);
-  PrintStretches();
+  PrintStretches("ARReport");
+  PrintStretches("AttendeesInfo");
   benchmark::Shutdown();
   std::remove(pdfPath.c_str());
   std::remove(campPath.c_str());

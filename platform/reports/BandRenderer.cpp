@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include <QPainter>
@@ -128,68 +129,76 @@ std::vector<BandRenderer::HeaderLine> BandRenderer::HeaderLines() const {
   if (report.Letter) {
     const String cityLine = Trim(document_.Company("City") + ", " + document_.Company("State") + "  " +
                                  document_.Company("ZipCode"));
-    return {{&title_, document_.Company("CompanyName"), Qt::AlignHCenter, 4},
-            {&body_, document_.Company("Address"), Qt::AlignHCenter, 0},
-            {&body_, cityLine == "," ? String() : cityLine, Qt::AlignHCenter, 0},
-            {&body_, document_.Company("PhoneNumber"), Qt::AlignHCenter, 24},
-            {&body_, FormatDateTime("mmmm d, yyyy", Date()), Qt::AlignLeft, 24}};
+    return {{&title_, Measure(title_, document_.Company("CompanyName")), Qt::AlignHCenter, 4},
+            {&body_, Measure(body_, document_.Company("Address")), Qt::AlignHCenter, 0},
+            {&body_, Measure(body_, cityLine == "," ? String() : cityLine), Qt::AlignHCenter, 0},
+            {&body_, Measure(body_, document_.Company("PhoneNumber")), Qt::AlignHCenter, 24},
+            {&body_, Measure(body_, FormatDateTime("mmmm d, yyyy", Date())), Qt::AlignLeft, 24}};
   }
-  std::vector<HeaderLine> lines = {{&heading_, document_.Company("CompanyName"), Qt::AlignLeft, 2},
-                                   {&title_, report.Title, Qt::AlignLeft, 2}};
+  std::vector<HeaderLine> lines = {{&heading_, Measure(heading_, document_.Company("CompanyName")), Qt::AlignLeft, 2},
+                                   {&title_, Measure(title_, report.Title), Qt::AlignLeft, 2}};
   if (!report.Subtitle.empty() && document_.RowCount() > 0)
-    lines.push_back({&body_, document_.FillTemplate(report.Subtitle, 0), Qt::AlignLeft, 0});
+    lines.push_back({&body_, Measure(body_, document_.FillTemplate(report.Subtitle, 0)), Qt::AlignLeft, 0});
   lines.back().gapAfter += 8;
   return lines;
 }
 
 void BandRenderer::MeasureHeader() {
+  header_ = HeaderLines();
   top_ = kMargin;
-  for (const HeaderLine& line : HeaderLines()) top_ += line.style->metrics.height() + line.gapAfter;
+  for (const HeaderLine& line : header_) top_ += line.style->metrics.height() + line.gapAfter;
   if (document_.Definition().Letter || detailColumns_.empty()) return;
   double titles = 0;
-  for (size_t k = 0; k < detailColumns_.size(); ++k)
-    titles = std::max(titles, TextHeight(bold_, widths_[k] - 2 * kPad,
-                                         document_.Definition().Columns[detailColumns_[k]].Caption));
+  for (size_t k = 0; k < detailColumns_.size(); ++k) {
+    titles_.push_back(Measure(bold_, document_.Definition().Columns[detailColumns_[k]].Caption));
+    titles = std::max(titles, TextHeight(bold_, widths_[k] - 2 * kPad, titles_.back()));
+  }
   titlesHeight_ = titles + 2 * kPad + 4;
   if (!titlesInBody_) top_ += titlesHeight_;
 }
 
-double BandRenderer::TextHeight(const TextStyle& style, double width, const String& text) const {
-  const QString q = Q(text);
-  if (IsNumber(q) || (!q.contains('\n') && style.metrics.horizontalAdvance(q) <= width)) return style.metrics.height();
-  QTextLayout layout(WithLineBreaks(q), style.font);
+// A text with line breaks has no width on one line.
+BandRenderer::Cell BandRenderer::Measure(const TextStyle& style, const String& text) {
+  Cell cell{Q(text)};
+  if (cell.text.contains('\n')) cell.advance = std::numeric_limits<double>::infinity();
+  else if (!cell.text.isEmpty()) cell.advance = style.metrics.horizontalAdvance(cell.text);
+  cell.number = IsNumber(cell.text);
+  return cell;
+}
+
+double BandRenderer::TextHeight(const TextStyle& style, double width, const Cell& cell) {
+  if (cell.number || cell.advance <= width) return style.metrics.height();
+  QTextLayout layout(WithLineBreaks(cell.text), style.font);
   return LayOutLines(layout, width, Qt::AlignLeft);
 }
 
 // One line that fits is drawn at its baseline (much cheaper); a number too wide for its box is
 // drawn smaller until it fits; anything else wraps in its box.
 void BandRenderer::DrawText(QPainter& painter, const TextStyle& style, double left, double top, double width,
-                            int alignment, const String& text) const {
-  if (text.empty()) return;
-  const QString q = Q(text);
+                            int alignment, const Cell& cell) {
+  if (cell.text.isEmpty()) return;
   painter.setFont(style.font);
-  const double advance = style.metrics.horizontalAdvance(q);
-  if (!q.contains('\n') && advance <= width) {
+  if (cell.advance <= width) {
     double x = left;
-    if (alignment & Qt::AlignRight) x = left + width - advance;
-    else if (alignment & Qt::AlignHCenter) x = left + (width - advance) / 2;
-    painter.drawText(QPointF(x, top + style.metrics.ascent()), q);
+    if (alignment & Qt::AlignRight) x = left + width - cell.advance;
+    else if (alignment & Qt::AlignHCenter) x = left + (width - cell.advance) / 2;
+    painter.drawText(QPointF(x, top + style.metrics.ascent()), cell.text);
     return;
   }
-  if (IsNumber(q)) return DrawShrunk(painter, style, left, top, width, q);
-  QTextLayout layout(WithLineBreaks(q), style.font);
+  if (cell.number) return DrawShrunk(painter, style, left, top, width, cell);
+  QTextLayout layout(WithLineBreaks(cell.text), style.font);
   LayOutLines(layout, width, alignment);
   layout.draw(&painter, QPointF(left, top));
 }
 
 // Scaled about its baseline, so it stands on the line of the texts beside it, filling its box.
 void BandRenderer::DrawShrunk(QPainter& painter, const TextStyle& style, double left, double top, double width,
-                              const QString& number) const {
-  const double scale = width / style.metrics.horizontalAdvance(number);
+                              const Cell& number) {
+  const double scale = width / number.advance;
   painter.save();
   painter.translate(left, top + style.metrics.ascent());
   painter.scale(scale, scale);
-  painter.drawText(QPointF(0, 0), number);
+  painter.drawText(QPointF(0, 0), number.text);
   painter.restore();
 }
 
@@ -197,14 +206,16 @@ const BandRenderer::TextStyle& BandRenderer::GroupStyle(size_t level) const {
   return level == 0 ? heading_ : bold_;
 }
 
-String BandRenderer::HeadingText(size_t level, int row, bool continued) const {
-  return document_.FillTemplate(document_.Definition().Groups[level].HeaderText, row) +
-         (continued ? " (continued)" : "");
-}
-
-double BandRenderer::HeadingHeight(size_t level, int row, bool continued) const {
-  if (document_.Definition().Groups[level].HeaderText.empty()) return 0;
-  return TextHeight(GroupStyle(level), ContentWidth(), HeadingText(level, row, continued)) + 8;
+// A group without a heading text has a heading block that takes no room.
+BandRenderer::Block BandRenderer::Heading(size_t level, int row, bool continued) const {
+  const ReportGroup& group = document_.Definition().Groups[level];
+  Block heading{BlockKind::GroupHeader, row, static_cast<int>(level), -1, group.NewPage && !continued};
+  heading.continued = continued;
+  if (group.HeaderText.empty()) return heading;
+  heading.cells.push_back(
+      Measure(GroupStyle(level), document_.FillTemplate(group.HeaderText, row) + (continued ? " (continued)" : "")));
+  heading.height = TextHeight(GroupStyle(level), ContentWidth(), heading.cells[0]) + 8;
+  return heading;
 }
 
 // The k-th detail column of a row as printed: its value, or the running sum up to the row.
@@ -213,20 +224,24 @@ String BandRenderer::DetailText(int row, size_t k) const {
   return AmountText(detailColumns_[k], runningByRow_[row * running_.size() + runningSlot_[k]]);
 }
 
-double BandRenderer::DetailHeight(int row) const {
+BandRenderer::Block BandRenderer::Detail(int row) const {
+  Block detail{BlockKind::Detail, row};
   double height = body_.metrics.height();
-  for (size_t k = 0; k < detailColumns_.size(); ++k)
-    height = std::max(height, TextHeight(body_, widths_[k] - 2 * kPad, DetailText(row, k)));
-  return height + 2 * kPad;
+  for (size_t k = 0; k < detailColumns_.size(); ++k) {
+    detail.cells.push_back(Measure(body_, DetailText(row, k)));
+    height = std::max(height, TextHeight(body_, widths_[k] - 2 * kPad, detail.cells.back()));
+  }
+  detail.height = height + 2 * kPad;
+  return detail;
 }
 
 // A card line holds two "Caption: value" pairs side by side.
 double BandRenderer::LabelWidth() const { return ContentWidth() / 2 * 0.5; }
 
-double BandRenderer::CardItemHeight(size_t column, int row) const {
-  const double valueWidth = ContentWidth() / 2 - LabelWidth() - 2 * kPad;
-  return std::max(TextHeight(bold_, LabelWidth() - kPad, document_.Definition().Columns[column].Caption + ":"),
-                  TextHeight(body_, valueWidth, document_.Text(row, column)));
+double BandRenderer::ValueWidth() const { return ContentWidth() / 2 - LabelWidth() - 2 * kPad; }
+
+double BandRenderer::CardItemHeight(const Cell& label, const Cell& value) const {
+  return std::max(TextHeight(bold_, LabelWidth() - kPad, label), TextHeight(body_, ValueWidth(), value));
 }
 
 // A footer's text runs up to the first column with a total.
@@ -236,8 +251,17 @@ double BandRenderer::FooterLabelWidth() const {
   return ContentWidth();
 }
 
-double BandRenderer::FooterHeight(const Totals& totals, const String& text) const {
-  return TextHeight(bold_, FooterLabelWidth(), document_.FillTemplate(text, totals.first, totals.count)) + 10;
+// Its text first, then per detail column its total (empty where the column has none).
+BandRenderer::Block BandRenderer::Footer(BlockKind kind, size_t index, const String& text) const {
+  const Totals& totals = closed_[index];
+  Block footer{kind, totals.first, static_cast<int>(index)};
+  footer.cells.push_back(Measure(bold_, document_.FillTemplate(text, totals.first, totals.count)));
+  footer.height = TextHeight(bold_, FooterLabelWidth(), footer.cells[0]) + 10;
+  for (size_t column : detailColumns_)
+    footer.cells.push_back(document_.Definition().Columns[column].Total
+                               ? Measure(bold_, AmountText(column, totals.sums[column]))
+                               : Cell());
+  return footer;
 }
 
 String BandRenderer::AmountText(size_t column, long long units) const {
@@ -268,7 +292,7 @@ void BandRenderer::QueueNextRow() {
   if (DetailIsEmpty(row)) return;
   if (titlesInBody_ && !titlesQueued_) pending_.push_back({BlockKind::ColumnTitles, row, -1, -1, false, titlesHeight_});
   titlesQueued_ = true;
-  pending_.push_back({BlockKind::Detail, row, -1, -1, false, DetailHeight(row)});
+  pending_.push_back(Detail(row));
   Count(row);
 }
 
@@ -296,11 +320,9 @@ void BandRenderer::RunOn(int row) {
 }
 
 void BandRenderer::QueueGroupStart(size_t level, int row) {
-  const ReportGroup& group = document_.Definition().Groups[level];
   open_[level] = Totals{row, 0, std::vector<long long>(document_.Definition().Columns.size())};
   std::fill(running_.begin(), running_.end(), 0);
-  pending_.push_back({BlockKind::GroupHeader, row, static_cast<int>(level), -1, group.NewPage,
-                      HeadingHeight(level, row, false)});
+  pending_.push_back(Heading(level, row, false));
   if (level == 0) QueueCard(row);
   titlesQueued_ = false;
 }
@@ -310,17 +332,24 @@ void BandRenderer::QueueCard(int row) {
   int waiting = -1;  // a pair's first item, waiting for its partner
   auto flush = [&](int second) {
     if (waiting < 0) return;
-    double height = CardItemHeight(waiting, row);
-    if (second >= 0) height = std::max(height, CardItemHeight(second, row));
-    pending_.push_back({BlockKind::CardLine, row, waiting, second, false, height + kPad});
+    Block line{BlockKind::CardLine, row, waiting, second};
+    for (int column : {waiting, second}) {
+      if (column < 0) continue;
+      line.cells.push_back(Measure(bold_, columns[column].Caption + ":"));
+      line.cells.push_back(Measure(body_, document_.Text(row, column)));
+      line.height = std::max(line.height, CardItemHeight(line.cells.end()[-2], line.cells.back()));
+    }
+    line.height += kPad;
+    pending_.push_back(std::move(line));
     waiting = -1;
   };
   for (size_t i = 0; i < columns.size(); ++i) {
     if (columns[i].Band != ReportBand::Card) continue;
     if (columns[i].FieldName.empty()) {
       flush(-1);
-      pending_.push_back({BlockKind::CardHeading, row, static_cast<int>(i), -1, false,
-                          heading_.metrics.height() + 6});
+      Block heading{BlockKind::CardHeading, row, static_cast<int>(i), -1, false, heading_.metrics.height() + 6};
+      heading.cells.push_back(Measure(heading_, columns[i].Caption));
+      pending_.push_back(std::move(heading));
     } else if (waiting < 0) {
       waiting = static_cast<int>(i);
     } else {
@@ -332,9 +361,9 @@ void BandRenderer::QueueCard(int row) {
 
 void BandRenderer::QueueGroupEnd(size_t level) {
   closed_.push_back(open_[level]);
-  const String& text = document_.Definition().Groups[level].FooterText;
-  pending_.push_back({BlockKind::GroupFooter, closed_.back().first, static_cast<int>(closed_.size() - 1),
-                      static_cast<int>(level), false, FooterHeight(closed_.back(), text)});
+  Block footer = Footer(BlockKind::GroupFooter, closed_.size() - 1, document_.Definition().Groups[level].FooterText);
+  footer.item2 = static_cast<int>(level);
+  pending_.push_back(std::move(footer));
 }
 
 void BandRenderer::QueueReportEnd() {
@@ -342,10 +371,11 @@ void BandRenderer::QueueReportEnd() {
   if (document_.RowCount() > 0 && !report.Letter)
     for (size_t level = report.Groups.size(); level-- > 0;) QueueGroupEnd(level);
   closed_.push_back(open_.back());
-  if (!report.Letter && !report.FooterText.empty())
-    pending_.push_back({BlockKind::ReportFooter, document_.RowCount() > 0 ? 0 : -1,
-                        static_cast<int>(closed_.size() - 1), -1, false,
-                        FooterHeight(closed_.back(), report.FooterText) + 4});
+  if (!report.Letter && !report.FooterText.empty()) {
+    Block footer = Footer(BlockKind::ReportFooter, closed_.size() - 1, report.FooterText);
+    footer.height += 4;
+    pending_.push_back(std::move(footer));
+  }
   ended_ = true;
 }
 
@@ -363,8 +393,10 @@ void BandRenderer::QueueLetter(int row) {
       addressed = false;
     }
     addressed = addressed || address;
-    const double height = address ? body_.metrics.height() : TextHeight(body_, ContentWidth(), text) + 12;
-    pending_.push_back({BlockKind::Paragraph, row, static_cast<int>(i), -1, false, height});
+    Block paragraph{BlockKind::Paragraph, row, static_cast<int>(i)};
+    paragraph.cells.push_back(Measure(body_, text));
+    paragraph.height = address ? body_.metrics.height() : TextHeight(body_, ContentWidth(), paragraph.cells[0]) + 12;
+    pending_.push_back(std::move(paragraph));
   }
   if (pending_.size() > first) pending_[first].newPage = true;
 }
@@ -403,26 +435,26 @@ double BandRenderer::Needed(size_t index) {
 
 // A placed heading opens its group on the page (and closes the groups inside it); a footer
 // closes its group.
-void BandRenderer::Place(Page& page, double& y, const Block& block) {
+void BandRenderer::Place(Page& page, double& y, Block block) {
   if (block.kind == BlockKind::GroupHeader && !block.continued) {
     openHeadings_[block.item] = block.row;
     std::fill(openHeadings_.begin() + block.item + 1, openHeadings_.end(), -1);
   } else if (block.kind == BlockKind::GroupFooter) {
     openHeadings_[block.item2] = -1;
   }
-  page.push_back(block);
-  page.back().y = y;
+  block.y = y;
   y += block.height;
+  page.push_back(std::move(block));
 }
 
 void BandRenderer::RepeatOpenHeadings(Page& page, double& y) {
   for (size_t level = 0; level < openHeadings_.size(); ++level) {
     const int row = openHeadings_[level];
     if (row < 0 || document_.Definition().Groups[level].HeaderText.empty()) continue;
-    Block heading{BlockKind::GroupHeader, row, static_cast<int>(level), -1, false, HeadingHeight(level, row, true), y};
-    heading.continued = true;
-    page.push_back(heading);
+    Block heading = Heading(level, row, true);
+    heading.y = y;
     y += heading.height;
+    page.push_back(std::move(heading));
   }
   FillPending(1);
   if (titlesInBody_ && !pending_.empty() && pending_.front().kind == BlockKind::Detail && !pending_.front().newPage) {
@@ -444,7 +476,7 @@ bool BandRenderer::LayOutNextPage() {
       continue;
     }
     if (page.size() > repeated && (pending_.front().newPage || y + Needed(0) > Bottom())) break;
-    Place(page, y, pending_.front());
+    Place(page, y, std::move(pending_.front()));
     pending_.pop_front();
   }
   complete_ = pending_.empty() && ended_;
@@ -475,7 +507,7 @@ void BandRenderer::PaintPage(QPainter& painter, int page) {
 
 void BandRenderer::PaintHeader(QPainter& painter) const {
   double y = kMargin;
-  for (const HeaderLine& line : HeaderLines()) {
+  for (const HeaderLine& line : header_) {
     DrawText(painter, *line.style, kMargin, y, ContentWidth(), line.alignment, line.text);
     y += line.style->metrics.height() + line.gapAfter;
   }
@@ -483,11 +515,9 @@ void BandRenderer::PaintHeader(QPainter& painter) const {
 }
 
 void BandRenderer::PaintColumnTitles(QPainter& painter, double y) const {
-  for (size_t k = 0; k < detailColumns_.size(); ++k) {
-    const ReportColumn& column = document_.Definition().Columns[detailColumns_[k]];
-    DrawText(painter, bold_, lefts_[k] + kPad, y + kPad, widths_[k] - 2 * kPad, AlignmentOf(column.Alignment),
-             column.Caption);
-  }
+  for (size_t k = 0; k < detailColumns_.size(); ++k)
+    DrawText(painter, bold_, lefts_[k] + kPad, y + kPad, widths_[k] - 2 * kPad,
+             AlignmentOf(document_.Definition().Columns[detailColumns_[k]].Alignment), titles_[k]);
   const double line = y + titlesHeight_ - 3;
   painter.drawLine(QPointF(kMargin, line), QPointF(kMargin + ContentWidth(), line));
 }
@@ -495,26 +525,28 @@ void BandRenderer::PaintColumnTitles(QPainter& painter, double y) const {
 void BandRenderer::PaintFooter(QPainter& painter, int page) const {
   const double y = Bottom() + 6;
   painter.drawLine(QPointF(kMargin, y), QPointF(kMargin + ContentWidth(), y));
-  DrawText(painter, small_, kMargin, y + 3, ContentWidth(), Qt::AlignLeft, "Printed " + DateToStr(Date()));
+  DrawText(painter, small_, kMargin, y + 3, ContentWidth(), Qt::AlignLeft,
+           Measure(small_, "Printed " + DateToStr(Date())));
   const String number = complete_ ? Format("Page %d of %d", {page + 1, PagesLaidOut()}) : Format("Page %d", {page + 1});
-  DrawText(painter, small_, kMargin, y + 3, ContentWidth(), Qt::AlignRight, number);
+  DrawText(painter, small_, kMargin, y + 3, ContentWidth(), Qt::AlignRight, Measure(small_, number));
 }
 
 void BandRenderer::PaintBlock(QPainter& painter, const Block& block) const {
   const ReportDefinition& report = document_.Definition();
   switch (block.kind) {
     case BlockKind::GroupHeader:
-      DrawText(painter, GroupStyle(block.item), kMargin, block.y + 4, ContentWidth(), Qt::AlignLeft,
-               HeadingText(block.item, block.row, block.continued));
+      if (!block.cells.empty())
+        DrawText(painter, GroupStyle(block.item), kMargin, block.y + 4, ContentWidth(), Qt::AlignLeft, block.cells[0]);
       break;
     case BlockKind::CardHeading:
-      DrawText(painter, heading_, kMargin, block.y + 4, ContentWidth(), Qt::AlignLeft, report.Columns[block.item].Caption);
+      DrawText(painter, heading_, kMargin, block.y + 4, ContentWidth(), Qt::AlignLeft, block.cells[0]);
       painter.drawLine(QPointF(kMargin, block.y + block.height - 3),
                        QPointF(kMargin + ContentWidth(), block.y + block.height - 3));
       break;
     case BlockKind::CardLine:
-      PaintCardItem(painter, block.item, block.row, kMargin, block.y);
-      if (block.item2 >= 0) PaintCardItem(painter, block.item2, block.row, kMargin + ContentWidth() / 2, block.y);
+      PaintCardItem(painter, block.cells[0], block.cells[1], kMargin, block.y);
+      if (block.cells.size() > 2)
+        PaintCardItem(painter, block.cells[2], block.cells[3], kMargin + ContentWidth() / 2, block.y);
       break;
     case BlockKind::ColumnTitles:
       PaintColumnTitles(painter, block.y);
@@ -522,40 +554,36 @@ void BandRenderer::PaintBlock(QPainter& painter, const Block& block) const {
     case BlockKind::Detail:
       for (size_t k = 0; k < detailColumns_.size(); ++k)
         DrawText(painter, body_, lefts_[k] + kPad, block.y + kPad, widths_[k] - 2 * kPad,
-                 AlignmentOf(report.Columns[detailColumns_[k]].Alignment), DetailText(block.row, k));
+                 AlignmentOf(report.Columns[detailColumns_[k]].Alignment), block.cells[k]);
       break;
     case BlockKind::GroupFooter:
-      PaintTotals(painter, block, report.Groups[block.item2].FooterText);
+      PaintTotals(painter, block);
       break;
     case BlockKind::ReportFooter:
       painter.drawLine(QPointF(kMargin, block.y + 1), QPointF(kMargin + ContentWidth(), block.y + 1));
-      PaintTotals(painter, block, report.FooterText);
+      PaintTotals(painter, block);
       break;
     case BlockKind::Paragraph:
-      DrawText(painter, body_, kMargin, block.y, ContentWidth(), Qt::AlignLeft, document_.Text(block.row, block.item));
+      DrawText(painter, body_, kMargin, block.y, ContentWidth(), Qt::AlignLeft, block.cells[0]);
       break;
   }
 }
 
-void BandRenderer::PaintTotals(QPainter& painter, const Block& block, const String& text) const {
-  const Totals& totals = closed_[block.item];
+void BandRenderer::PaintTotals(QPainter& painter, const Block& block) const {
   const std::vector<ReportColumn>& columns = document_.Definition().Columns;
   for (size_t k = 0; k < detailColumns_.size(); ++k) {
     const size_t column = detailColumns_[k];
     if (!columns[column].Total) continue;
     painter.drawLine(QPointF(lefts_[k] + kPad, block.y + 3), QPointF(lefts_[k] + widths_[k] - kPad, block.y + 3));
     DrawText(painter, bold_, lefts_[k] + kPad, block.y + 5, widths_[k] - 2 * kPad,
-             AlignmentOf(columns[column].Alignment), AmountText(column, totals.sums[column]));
+             AlignmentOf(columns[column].Alignment), block.cells[k + 1]);
   }
-  DrawText(painter, bold_, kMargin, block.y + 5, FooterLabelWidth(), Qt::AlignLeft,
-           document_.FillTemplate(text, totals.first, totals.count));
+  DrawText(painter, bold_, kMargin, block.y + 5, FooterLabelWidth(), Qt::AlignLeft, block.cells[0]);
 }
 
-void BandRenderer::PaintCardItem(QPainter& painter, int column, int row, double left, double y) const {
-  DrawText(painter, bold_, left, y, LabelWidth() - kPad, Qt::AlignLeft,
-           document_.Definition().Columns[column].Caption + ":");
-  DrawText(painter, body_, left + LabelWidth(), y, ContentWidth() / 2 - LabelWidth() - 2 * kPad, Qt::AlignLeft,
-           document_.Text(row, column));
+void BandRenderer::PaintCardItem(QPainter& painter, const Cell& label, const Cell& value, double left, double y) const {
+  DrawText(painter, bold_, left, y, LabelWidth() - kPad, Qt::AlignLeft, label);
+  DrawText(painter, body_, left + LabelWidth(), y, ValueWidth(), Qt::AlignLeft, value);
 }
 
 }  // namespace vt

@@ -15,6 +15,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QString>
 
 #include "rtl/StrUtils.h"
 
@@ -46,6 +47,12 @@ public:
 
 private:
   enum class BlockKind { GroupHeader, CardHeading, CardLine, ColumnTitles, Detail, GroupFooter, ReportFooter, Paragraph };
+  // A text as printed, formatted and measured once when its block is laid out, painted from that.
+  struct Cell {
+    QString text;
+    double advance = 0;   // its width on one line
+    bool number = false;  // one line whatever its box
+  };
   struct Block {
     BlockKind kind;
     int row = -1;      // the row it prints (a footer: the group's first row)
@@ -55,6 +62,7 @@ private:
     double height = 0;
     double y = 0;
     bool continued = false;  // a group heading repeated on the next page
+    std::vector<Cell> cells = {};  // the texts it prints, in the order it paints them
   };
   struct Totals {
     int first = -1;  // the first row counted
@@ -69,7 +77,7 @@ private:
   };
   struct HeaderLine {
     const TextStyle* style;
-    String text;
+    Cell text;
     int alignment;  // Qt::Alignment
     double gapAfter;
   };
@@ -87,33 +95,34 @@ private:
   void Count(int row);
   void RunOn(int row);
   double Needed(size_t index);
-  void Place(Page& page, double& y, const Block& block);
+  void Place(Page& page, double& y, Block block);
   void RepeatOpenHeadings(Page& page, double& y);
   double ContentWidth() const;
   double Bottom() const;
 
-  double TextHeight(const TextStyle& style, double width, const String& text) const;
-  void DrawText(QPainter& painter, const TextStyle& style, double left, double top, double width,
-                int alignment, const String& text) const;
-  void DrawShrunk(QPainter& painter, const TextStyle& style, double left, double top, double width,
-                  const QString& number) const;
+  static Cell Measure(const TextStyle& style, const String& text);
+  static double TextHeight(const TextStyle& style, double width, const Cell& cell);
+  static void DrawText(QPainter& painter, const TextStyle& style, double left, double top, double width,
+                       int alignment, const Cell& cell);
+  static void DrawShrunk(QPainter& painter, const TextStyle& style, double left, double top, double width,
+                         const Cell& number);
   const TextStyle& GroupStyle(size_t level) const;
-  String HeadingText(size_t level, int row, bool continued) const;
-  double HeadingHeight(size_t level, int row, bool continued) const;
+  Block Heading(size_t level, int row, bool continued) const;
   String DetailText(int row, size_t k) const;
-  double DetailHeight(int row) const;
-  double CardItemHeight(size_t column, int row) const;
+  Block Detail(int row) const;
+  double CardItemHeight(const Cell& label, const Cell& value) const;
   double FooterLabelWidth() const;
-  double FooterHeight(const Totals& totals, const String& text) const;
+  Block Footer(BlockKind kind, size_t totals, const String& text) const;
   double LabelWidth() const;
+  double ValueWidth() const;
   String AmountText(size_t column, long long units) const;
 
   void PaintHeader(QPainter& painter) const;
   void PaintColumnTitles(QPainter& painter, double y) const;
   void PaintFooter(QPainter& painter, int page) const;
   void PaintBlock(QPainter& painter, const Block& block) const;
-  void PaintTotals(QPainter& painter, const Block& block, const String& text) const;
-  void PaintCardItem(QPainter& painter, int column, int row, double left, double y) const;
+  void PaintTotals(QPainter& painter, const Block& block) const;
+  void PaintCardItem(QPainter& painter, const Cell& label, const Cell& value, double left, double y) const;
 
   const ReportDocument& document_;
   TextStyle body_, bold_, heading_, title_, small_;
@@ -122,6 +131,8 @@ private:
   std::vector<double> lefts_, widths_;  // per detail column, scaled to the page
   double top_ = 0;  // where the body starts under the page header
   bool titlesInBody_ = false;  // column titles above each table rather than in the page header
+  std::vector<HeaderLine> header_;
+  std::vector<Cell> titles_;  // per detail column, its caption
   double titlesHeight_ = 0;
   bool titlesQueued_ = false;  // the current card's table has its titles
 
