@@ -16,15 +16,19 @@ public:
             Include(item);
     }
 
-    bool Contains(E item) const { return FBits.test(Ordinal(item)); }
-    Set& Include(E item)
-    {
-        FBits.set(Ordinal(item));
-        return *this;
-    }
+    bool Contains(E item) const { return ContainsOrdinal(Ordinal(item)); }
+    Set& Include(E item) { return IncludeOrdinal(Ordinal(item)); }
     Set& Exclude(E item)
     {
         FBits.reset(Ordinal(item));
+        return *this;
+    }
+    // Members by ordinal, for code that carries them as numbers: no value outside the
+    // enumeration's range is ever formed as the enumeration (ordinals 0..255).
+    bool ContainsOrdinal(std::size_t ordinal) const { return FBits.test(ordinal); }
+    Set& IncludeOrdinal(std::size_t ordinal)
+    {
+        FBits.set(ordinal);
         return *this;
     }
     Set& operator<<(E item) { return Include(item); }

@@ -187,13 +187,13 @@ const TTypeInfo* TypeInfoOf()
         static_assert(sizeof(T) == 0, "no published-property kind for this type");
 }
 
-// Sets travel as bit masks of their members' ordinals (members 0 to 63).
+// Sets travel as bit masks of their members' ordinals (members 0 to 63), handled as numbers.
 template <class E>
 std::int64_t SetToMask(const Set<E>& s)
 {
     std::int64_t mask = 0;
-    for (int i = 0; i < 64; ++i)
-        if (s.Contains(static_cast<E>(i)))
+    for (std::size_t i = 0; i < 64; ++i)
+        if (s.ContainsOrdinal(i))
             mask |= std::int64_t(1) << i;
     return mask;
 }
@@ -201,9 +201,9 @@ template <class E>
 Set<E> MaskToSet(std::int64_t mask)
 {
     Set<E> s;
-    for (int i = 0; i < 64; ++i)
+    for (std::size_t i = 0; i < 64; ++i)
         if (mask & (std::int64_t(1) << i))
-            s.Include(static_cast<E>(i));
+            s.IncludeOrdinal(i);
     return s;
 }
 
