@@ -1,7 +1,7 @@
 // Automatic team building on the generated camp: "Auto Create Teams" in the mixed mode for a
 // session of 2,000 attendees in 8 leagues, and of ten times that for the growth, each against a
-// plain SQLite loop doing the same reads (the unassigned list once a pass, the leagues and
-// positions) and writes (each team and its members in one transaction); prints both, the ratios
+// plain SQLite loop doing the same reads (the unassigned list, the leagues and the positions, once
+// a run) and writes (each team and its members in one transaction); prints both, the ratios
 // and the goals. Measured by CPU time (or instructions), the median of three runs, so that a
 // busy machine does not move the goals.
 #include <benchmark/benchmark.h>
@@ -133,51 +133,92 @@ struct League {
   }
 };
 
-// The mixed mode with "On Each Team" equal to the position total, written straight in SQLite.
+// Attendees of the unassigned list that pass one test, in the list's order, and the first of
+// them not yet placed.
+struct Group {
+  std::vector<int> campers;
+  size_t first = 0;
+
+  bool AnyLeft(const std::set<int>& placed) {
+    while (first < campers.size() && placed.count(campers[first])) ++first;
+    return first < campers.size();
+  }
+};
+
+template <class Test>
+Group Select(const std::vector<Candidate>& unassigned, Test passes) {
+  Group group;
+  for (const Candidate& c : unassigned)
+    if (passes(c)) group.campers.push_back(c.camper);
+  return group;
+}
+
+std::vector<Candidate> ReadUnassigned(sqlite3* db, const std::string& unassignedSql) {
+  std::vector<Candidate> unassigned;
+  Statement list(db, unassignedSql);
+  while (list.Step()) {
+    const char* position = reinterpret_cast<const char*>(sqlite3_column_text(*list, 2));
+    unassigned.push_back({sqlite3_column_int(*list, 5), position ? position : "", sqlite3_column_int(*list, 3),
+                          sqlite3_column_double(*list, 4)});
+  }
+  return unassigned;
+}
+
+// The mixed mode with "On Each Team" equal to the position total, written straight in SQLite: the
+// lists read once, each league's and each league position's group picked once, and a pass giving
+// every league with somebody left one team until a pass places nobody. Like the program, each
+// team's transaction finds its session and league first and takes only members still without one.
 void BuildTeamsPlainly(sqlite3* db, const std::string& unassignedSql) {
   const std::string session = std::to_string(kSession);
   Statement insertTeam(db, "INSERT INTO Teams (SessionID, LeagueName, TeamName) VALUES (" + session + ", ?, ?)");
-  Statement putOnTeam(db, "UPDATE AttendeeSession SET TeamID = ? WHERE SessionID = " + session + " AND CamperID = ?");
+  Statement putOnTeam(db, "UPDATE AttendeeSession SET TeamID = ? WHERE SessionID = " + session +
+                              " AND CamperID = ? AND TeamID IS NULL");
+  Statement sessionExists(db, "SELECT 1 FROM Sessions WHERE SessionID = " + session);
+  Statement leagueExists(db, "SELECT 1 FROM Leagues WHERE SessionID = " + session + " AND LeagueName = ?");
+  const std::vector<Candidate> unassigned = ReadUnassigned(db, unassignedSql);
+  std::vector<League> leagues;
+  Statement leagueRows(db, "SELECT LeagueName, AddBy, BeginRange, EndRange FROM Leagues WHERE SessionID = " + session);
+  while (leagueRows.Step())
+    leagues.push_back({reinterpret_cast<const char*>(sqlite3_column_text(*leagueRows, 0)),
+                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(*leagueRows, 1))) == "Age",
+                       sqlite3_column_int(*leagueRows, 2), sqlite3_column_int(*leagueRows, 3)});
+  std::vector<std::pair<std::string, int>> positions;
+  Statement positionRows(db, "SELECT APosition, NumberOnTeam FROM Positions");
+  while (positionRows.Step())
+    positions.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(*positionRows, 0)),
+                           sqlite3_column_int(*positionRows, 1));
+
+  std::vector<Group> inLeague;
+  std::vector<std::vector<Group>> inPosition;
+  for (const League& league : leagues) {
+    inLeague.push_back(Select(unassigned, [&](const Candidate& c) { return league.Holds(c); }));
+    inPosition.emplace_back();
+    for (const auto& position : positions)
+      inPosition.back().push_back(
+          Select(unassigned, [&](const Candidate& c) { return league.Holds(c) && c.position == position.first; }));
+  }
+  std::set<int> placed;
+  std::vector<bool> empty(leagues.size(), false);
   int teamNumber = 1;
   for (bool placedAnybody = true; placedAnybody;) {
-    std::vector<Candidate> unassigned;
-    Statement list(db, unassignedSql);
-    while (list.Step()) {
-      const char* position = reinterpret_cast<const char*>(sqlite3_column_text(*list, 2));
-      unassigned.push_back({sqlite3_column_int(*list, 5), position ? position : "", sqlite3_column_int(*list, 3),
-                            sqlite3_column_double(*list, 4)});
-    }
-    if (unassigned.empty()) break;
-    std::vector<League> leagues;
-    Statement leagueRows(db, "SELECT LeagueName, AddBy, BeginRange, EndRange FROM Leagues WHERE SessionID = " + session);
-    while (leagueRows.Step())
-      leagues.push_back({reinterpret_cast<const char*>(sqlite3_column_text(*leagueRows, 0)),
-                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(*leagueRows, 1))) == "Age",
-                         sqlite3_column_int(*leagueRows, 2), sqlite3_column_int(*leagueRows, 3)});
-    std::vector<std::pair<std::string, int>> positions;
-    Statement positionRows(db, "SELECT APosition, NumberOnTeam FROM Positions");
-    while (positionRows.Step())
-      positions.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(*positionRows, 0)),
-                             sqlite3_column_int(*positionRows, 1));
-
     placedAnybody = false;
-    std::set<int> placed;
-    for (const League& league : leagues) {
-      bool anybody = false;
-      for (const Candidate& c : unassigned) anybody = anybody || (league.Holds(c) && !placed.count(c.camper));
-      if (!anybody) continue;
+    for (size_t l = 0; l < leagues.size(); ++l) {
+      if (empty[l] || !inLeague[l].AnyLeft(placed)) continue;
       std::vector<int> members;
-      for (const auto& [position, quota] : positions) {
-        int taken = 0;
-        for (const Candidate& c : unassigned)
-          if (taken < quota && league.Holds(c) && c.position == position && placed.insert(c.camper).second) {
-            members.push_back(c.camper);
-            ++taken;
-          }
+      for (size_t p = 0; p < positions.size(); ++p) {
+        Group& group = inPosition[l][p];
+        for (int taken = 0; taken < positions[p].second && group.AnyLeft(placed); ++taken) {
+          members.push_back(group.campers[group.first]);
+          placed.insert(group.campers[group.first]);
+        }
       }
       vt::ExecOrExit(db, "BEGIN IMMEDIATE");
+      sqlite3_bind_text(*leagueExists, 1, leagues[l].name.c_str(), -1, SQLITE_TRANSIENT);
+      if (!sessionExists.Step() || !leagueExists.Step()) throw std::runtime_error("the session or league is gone");
+      sessionExists.Reset();
+      leagueExists.Reset();
       const std::string name = "Team" + std::to_string(teamNumber++);
-      sqlite3_bind_text(*insertTeam, 1, league.name.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(*insertTeam, 1, leagues[l].name.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(*insertTeam, 2, name.c_str(), -1, SQLITE_TRANSIENT);
       insertTeam.Step();
       insertTeam.Reset();
@@ -189,6 +230,7 @@ void BuildTeamsPlainly(sqlite3* db, const std::string& unassignedSql) {
         putOnTeam.Reset();
       }
       vt::ExecOrExit(db, "COMMIT");
+      empty[l] = members.empty();
       placedAnybody = placedAnybody || !members.empty();
     }
   }

@@ -199,7 +199,7 @@ private:
     teams->FieldByName("LeagueName")->SetAsString(leagueName);
     teams->FieldByName("TeamName")->SetAsString(teamName);
     vt::PostOrGiveUp(teams);
-    const int joined = vt::MoveToTeam(session, members, "", teams->FieldByName("TeamID")->AsString());
+    const int joined = vt::JoinNewTeam(session, members, teams->FieldByName("TeamID")->AsString());
     if (joined == 0 && !members.empty()) return 0;
     transaction.Commit();
     ++teamsMade_;

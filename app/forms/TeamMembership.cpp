@@ -29,13 +29,17 @@ void RequireTeamOfSession(const String& teamId, const String& sessionId) {
     throw Exception("This Team belongs to another Session: nobody was put on it.");
 }
 
-}  // namespace
-
-namespace {
-
 String TeamValue(const String& teamId) { return teamId.empty() ? String("Null") : teamId; }
 
 String OnTeam(const String& teamId) { return teamId.empty() ? String("TeamID Is Null") : "TeamID = " + teamId; }
+
+int MoveWithoutCheck(const String& sessionId, const std::vector<int>& campers, const String& fromTeamId,
+                     const String& toTeamId) {
+  String list;
+  for (int camper : campers) list += (list.empty() ? "" : ", ") + IntToStr(camper);
+  return Run("UPDATE AttendeeSession SET TeamID = " + TeamValue(toTeamId) + " WHERE SessionID = " + sessionId +
+             " AND CamperID IN (" + list + ") AND " + OnTeam(fromTeamId));
+}
 
 }  // namespace
 
@@ -44,12 +48,13 @@ int MoveToTeam(const String& sessionId, const std::vector<int>& campers, const S
   if (campers.empty() || fromTeamId == toTeamId) return 0;
   Transaction transaction(SQLDataModule->dbVantrelADO);
   if (!toTeamId.empty()) RequireTeamOfSession(toTeamId, sessionId);
-  String list;
-  for (int camper : campers) list += (list.empty() ? "" : ", ") + IntToStr(camper);
-  const int moved = Run("UPDATE AttendeeSession SET TeamID = " + TeamValue(toTeamId) + " WHERE SessionID = " +
-                        sessionId + " AND CamperID IN (" + list + ") AND " + OnTeam(fromTeamId));
+  const int moved = MoveWithoutCheck(sessionId, campers, fromTeamId, toTeamId);
   transaction.Commit();
   return moved;
+}
+
+int JoinNewTeam(const String& sessionId, const std::vector<int>& campers, const String& newTeamId) {
+  return campers.empty() ? 0 : MoveWithoutCheck(sessionId, campers, "", newTeamId);
 }
 
 void DeleteTeam(TDataSet* teams) {

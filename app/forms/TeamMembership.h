@@ -19,6 +19,10 @@ namespace vt {
 int MoveToTeam(const String& sessionId, const std::vector<int>& campers, const String& fromTeamId,
                const String& toTeamId);
 
+// Puts the session's enrolments of these attendees that have no team yet on newTeamId, a team of
+// the session the caller's open transaction has just appended, and returns how many joined.
+int JoinNewTeam(const String& sessionId, const std::vector<int>& campers, const String& newTeamId);
+
 // Deletes the current row of teams (a dataset over table Teams) and, in the same transaction,
 // clears the team of every enrolment that pointed at it.
 void DeleteTeam(TDataSet* teams);
