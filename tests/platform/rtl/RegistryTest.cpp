@@ -267,6 +267,25 @@ TEST_F(RegistryTest, ASaveLeavesAnotherCopysTemporaryFileAlone) {
     EXPECT_EQ(names, (std::vector<String>{"registry.ini", "registry.ini.new"})) << "no temporary file is left";
 }
 
+// A save that fails reports the system's reason and leaves what was there, with no temporary
+// file behind: here the store's name is taken by a folder, which no file can replace.
+TEST_F(RegistryTest, AFailedSaveSaysWhyAndLeavesNothingBehind) {
+    std::filesystem::create_directories(file);
+    std::ofstream(file + "/kept.txt") << "kept";
+    TRegistry writer;
+    try {
+        writer.OpenKey("Software\\Vantrel", true);
+        FAIL() << "no exception";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.Message(), "The registry file " + file + " cannot be written: Is a directory");
+    }
+    std::vector<String> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(entry.path().lexically_relative(folder));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<String>{"registry.ini", "registry.ini/kept.txt"}));
+}
+
 TEST_F(RegistryTest, StoreFileDefaultsToTheUserConfigurationFolder) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
     const String savedValue = saved != nullptr ? saved : "";
