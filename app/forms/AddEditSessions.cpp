@@ -54,22 +54,17 @@ void CopyDefaultTypes() {
 }
 
 // The writes of a room list in one transaction; the list then shows the session's rooms as
-// stored, whether they went through or not.
+// stored (after a refusal the editor's ShowStoredSession reads them).
 void WriteRooms(TADOQuery* rooms, const std::function<void()>& writes) {
-  try {
-    vt::Transaction transaction(Connection());
-    writes();
-    transaction.Commit();
-  } catch (...) {
-    vt::Reopen(rooms);
-    throw;
-  }
+  vt::Transaction transaction(Connection());
+  writes();
+  transaction.Commit();
   vt::Reopen(rooms);
 }
 
 // Deletes the selected room of the list once the user confirms: the enrolments placed in it
 // lose their room, then the room goes. Only a room of the edited session, as stored now, is
-// deleted; the list then shows the session's rooms as stored, whatever happened.
+// deleted.
 void DeleteSelectedRoom(TADOQuery* rooms, const vt::RoomTables& tables) {
   if (rooms->IsEmpty()) return;
   if (Application->MessageBox("Are you sure you want to delete this Room?", "Comfirm delete", MB_YESNO) != IDYES)
@@ -115,7 +110,7 @@ void TAddEditSessionsForm::ShowRooms() {
 // Leaving Description stores a new session (it gets its SessionID), gives the session its copy
 // of the default types the first time, and points the room lists at it. An edited session is
 // stored by Done alone, so that No there keeps nothing. A refusal is shown and lets the user go
-// on: Done then saves, or gives up, with what was typed.
+// on: Done then saves, or gives up, with what was typed; a session deleted meanwhile is given up.
 void TAddEditSessionsForm::DBEdit2Exit(TObject*) {
   try {
     if (!CheckBox1->Checked()) StoreSession();
@@ -129,6 +124,24 @@ void TAddEditSessionsForm::DBEdit2Exit(TObject*) {
     ShowRooms();
   } catch (const Exception& e) {
     Application->MessageBox(e.Message(), "Error", MB_OK);
+    ShowStoredSession();
+  }
+}
+
+void TAddEditSessionsForm::ShowStoredSession() {
+  TADOQuery* sessions = SQLDataModule->qSessions;
+  vt::ReopenOnSameRow(SQLDataModule->tSessionSessionTypes);
+  ShowRooms();
+  if (sessions->State() == dsInsert || vt::RowExists("Sessions", "SessionID = " + vt::CurrentSessionId())) return;
+  vt::CloseOverDeletedRecord(this, sessions);
+}
+
+void TAddEditSessionsForm::ShowStoredAfterRefusal(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (...) {
+    ShowStoredSession();
+    throw;
   }
 }
 
@@ -143,6 +156,7 @@ void TAddEditSessionsForm::StoreSession() {
 }
 
 void TAddEditSessionsForm::BitBtn1Click(TObject*) {
+  if (ModalResult() != mrNone || !Visible()) return;  // closed as Description was left: its session is gone
   DropBlankNewSession();
   vt::RecordEditorDone(this, SQLDataModule->qSessions, CheckBox1);
 }
@@ -167,12 +181,14 @@ void TAddEditSessionsForm::BitBtn4Click(TObject*) {
                               "Confirm Process", MB_YESNO) != IDYES)
     return;
   TADOTable* types = SQLDataModule->tSessionSessionTypes;
-  vt::Transaction transaction(Connection());
-  vt::Reopen(types);
-  while (!types->IsEmpty()) types->Delete();
-  vt::Reopen(types);
-  CopyDefaultTypes();
-  transaction.Commit();
+  ShowStoredAfterRefusal([&] {
+    vt::Transaction transaction(Connection());
+    vt::Reopen(types);
+    while (!types->IsEmpty()) types->Delete();
+    vt::Reopen(types);
+    CopyDefaultTypes();
+    transaction.Commit();
+  });
 }
 
 // Change Amounts: the selected type's new prices; enrolments keep the prices they were made at.
@@ -183,9 +199,11 @@ void TAddEditSessionsForm::BitBtn3Click(TObject*) {
   if (types->IsEmpty()) return;  // Edit would append a type without a letter
   Currency totalCosts, deposit;
   if (!vt::ReadAmount(VtCalcEdit2, totalCosts) || !vt::ReadAmount(VtCalcEdit3, deposit)) return;
-  vt::PostChange(types, [&] {
-    types->FieldByName("TotalCosts")->SetAsCurrency(totalCosts);
-    types->FieldByName("DepositAmount")->SetAsCurrency(deposit);
+  ShowStoredAfterRefusal([&] {
+    vt::PostChange(types, [&] {
+      types->FieldByName("TotalCosts")->SetAsCurrency(totalCosts);
+      types->FieldByName("DepositAmount")->SetAsCurrency(deposit);
+    });
   });
 }
 
@@ -201,22 +219,29 @@ void TAddEditSessionsForm::BitBtn2Click(TObject*) {
   const int size = VtCalcEdit1->AsInteger();
   TADOQuery* rooms = CheckBox2->Checked() ? SQLDataModule->qCRooms : SQLDataModule->qRooms;
   const String session = vt::CurrentSessionId();
-  WriteRooms(rooms, [&] {
-    vt::RequireSession(session);
-    vt::Reopen(rooms);
-    rooms->Append();
-    rooms->FieldByName("SessionID")->SetAsInteger(StrToInt(session));
-    rooms->FieldByName("HotelName")->SetAsString(Edit1->Text());
-    rooms->FieldByName("RoomNumber")->SetAsString(Edit2->Text());
-    rooms->FieldByName("NumberInRoom")->SetAsInteger(size);
-    rooms->FieldByName("NumberAvailable")->SetAsInteger(size);
-    vt::PostOrGiveUp(rooms);
+  ShowStoredAfterRefusal([&] {
+    WriteRooms(rooms, [&] {
+      vt::RequireSession(session);
+      vt::Reopen(rooms);
+      rooms->Append();
+      rooms->FieldByName("SessionID")->SetAsInteger(StrToInt(session));
+      rooms->FieldByName("HotelName")->SetAsString(Edit1->Text());
+      rooms->FieldByName("RoomNumber")->SetAsString(Edit2->Text());
+      rooms->FieldByName("NumberInRoom")->SetAsInteger(size);
+      rooms->FieldByName("NumberAvailable")->SetAsInteger(size);
+      vt::PostOrGiveUp(rooms);
+    });
   });
   Edit1->SetFocus();
 }
 
-void TAddEditSessionsForm::BitBtn6Click(TObject*) { DeleteSelectedRoom(SQLDataModule->qRooms, vt::kAttendeeRooms); }
-void TAddEditSessionsForm::BitBtn5Click(TObject*) { DeleteSelectedRoom(SQLDataModule->qCRooms, vt::kChaperoneRooms); }
+void TAddEditSessionsForm::BitBtn6Click(TObject*) {
+  ShowStoredAfterRefusal([] { DeleteSelectedRoom(SQLDataModule->qRooms, vt::kAttendeeRooms); });
+}
+
+void TAddEditSessionsForm::BitBtn5Click(TObject*) {
+  ShowStoredAfterRefusal([] { DeleteSelectedRoom(SQLDataModule->qCRooms, vt::kChaperoneRooms); });
+}
 
 void TAddEditSessionsForm::GDBMaskEdit5Exit(TObject*) {
   vt::ZipLookup(GDBMaskEdit5, SQLDataModule->qSessions, "LocationCity", "LocationState");

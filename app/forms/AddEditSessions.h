@@ -3,6 +3,8 @@
 // Description is left), and its hotel rooms for attendees and for chaperones.
 #pragma once
 
+#include <functional>
+
 #include "app/forms/NewRowStart.h"
 #include "ui/forms/Forms.h"
 
@@ -84,6 +86,12 @@ public:
 private:
   void CreateDesign();
   void ShowRooms();
+  // After a refusal: the session's types and rooms as stored now, and no session at all when
+  // another copy of the program deleted it meanwhile (the editor then closes).
+  void ShowStoredSession();
+  // Runs a command of the editor's lists; a refusal goes on to the error report once the editor
+  // shows what is stored.
+  void ShowStoredAfterRefusal(const std::function<void()>& command);
   void StoreSession();
   void DropBlankNewSession();
 

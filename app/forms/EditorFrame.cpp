@@ -194,6 +194,11 @@ void CloseEditor(TForm* editor) {
   editor->Close();
 }
 
+void CloseOverDeletedRecord(TForm* editor, TDataSet* master) {
+  EndPending(master, false, false);
+  CloseEditor(editor);
+}
+
 void ZipLookup(TCustomMaskEdit* zip, TDataSet* master, const char* cityField, const char* stateField) {
   if (ZipIsEmpty(zip)) return;
   const String text = zip->Text();

@@ -73,6 +73,11 @@ void StorePending(TDataSet* master, const TPostCheck& check = nullptr);
 // The last step of every Done: the main window's refresh, then the dialog closes.
 void CloseEditor(TForm* editor);
 
+// After a refusal that found the editor's record deleted by another copy of the program: what
+// was typed is given up (nothing can be saved into a record that is gone), the dataset is read
+// again and the editor closes as Done closes it, so every window shows what is stored.
+void CloseOverDeletedRecord(TForm* editor, TDataSet* master);
+
 // ZipLookup, the exit of a zip edit: the City and State of the zip's first five characters in
 // tZipCodes go into the master row's city and state columns; an empty zip, or one that is not
 // listed, changes nothing.

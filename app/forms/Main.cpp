@@ -251,7 +251,8 @@ void TMainForm::ApplyNouns() {
     onSpot->Items(0)->Title()->SetCaption(sessionColumn + " ID");
     onSpot->Items(1)->Title()->SetCaption(sessionColumn + " Type");
   }
-  TabSheet3->SetCaption(sessionsColumn.empty() ? String("Sessions") : sessionsColumn);
+  const String sessions = sessionsColumn.empty() ? String("Sessions") : sessionsColumn;
+  TabSheet3->SetCaption(sessions);
   String leagues = "Leagues";
   if (!ageGroups.empty()) {
     TabSheet4->SetCaption(ageGroups);
@@ -278,6 +279,7 @@ void TMainForm::ApplyNouns() {
   }
 
   SetCaptions({Label15, Label21, Label23, Label27}, "Selected " + session);
+  AttendeeSessionsHeading->SetCaption(sessions + " of the selected " + (attendee.empty() ? String("Attendee") : attendee));
   TabSheet14->SetCaption("Assign " + chaperone + " Rooms");
   TabSheet15->SetCaption("Unassigned " + chaperones);
   TabSheet16->SetCaption("Assigned " + chaperones);

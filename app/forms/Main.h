@@ -54,6 +54,7 @@ public:
   TBitBtn* BitBtn1;
   TBitBtn* BitBtn14;
   TLabel* AttendeesProgress;  // "N of M read" while a search or its reset reads a long list
+  TLabel* AttendeeSessionsHeading;  // over DBGrid2, whose rows are the selected attendee's sessions
   TDBGrid* DBGrid1;
   TDBGrid* DBGrid2;
   // Coaches

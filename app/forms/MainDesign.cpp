@@ -99,6 +99,11 @@ void TMainForm::CreateDesign() {
   DBGrid2 = d.Grid("DBGrid2", TabSheet1, alBottom, 160,
                    {{"SessionID", "Session ID"}, {"SessionType", "Session Type"}, {"Description"},
                     {"LeagueName", "League"}, {"TeamName", "Team"}});
+  // Between the two grids, naming the lower one for the eye and for a screen reader alike.
+  AttendeeSessionsHeading = d.Make<TLabel>("AttendeeSessionsHeading", TabSheet1, alBottom, 18);
+  AttendeeSessionsHeading->SetAutoSize(false);
+  AttendeeSessionsHeading->SetLayout(tlCenter);
+  AttendeeSessionsHeading->SetCaption("Sessions of the selected Attendee");
   DBGrid1 = d.Grid("DBGrid1", TabSheet1, alClient, 0,
                    {{"LastName", "Last Name"}, {"FirstName", "First Name"}, {"DOB"}, {"Grade"},
                     {"EmergencyContact", "Emergency Contact"}, {"EmergencyPhone", "Emergency Phone"}});

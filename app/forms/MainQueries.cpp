@@ -73,12 +73,16 @@ void RefuseDeletedRow(const String& what) {
   throw EDatabaseError("This " + what + " was deleted by another user: nothing was saved.");
 }
 
-void RequireRow(const char* table, const String& where, const String& what) {
+bool RowExists(const char* table, const String& where) {
   TADOQuery row(nullptr);
   row.SetConnection(SQLDataModule->dbVantrelADO);
   row.SQL()->Add(String("SELECT 1 FROM ") + table + " WHERE " + where);
   row.Open();
-  if (row.IsEmpty()) RefuseDeletedRow(what);
+  return !row.IsEmpty();
+}
+
+void RequireRow(const char* table, const String& where, const String& what) {
+  if (!RowExists(table, where)) RefuseDeletedRow(what);
 }
 
 void RequireSession(const String& sessionId) {

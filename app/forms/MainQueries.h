@@ -43,6 +43,8 @@ void PostText(TDataSet* dataSet, const char* column, const String& text);
 
 // The refusal of a write whose row (named by what) another copy of the program deleted.
 [[noreturn]] void RefuseDeletedRow(const String& what);
+// Whether the table holds a row meeting the SQL condition where.
+bool RowExists(const char* table, const String& where);
 // Inside a write's transaction: the row that the write names (a session, league, team, room or
 // enrolment) must still be there. When another copy of the program deleted it, EDatabaseError
 // "This <what> was deleted by another user: nothing was saved." is raised before anything is

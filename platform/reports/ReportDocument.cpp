@@ -90,7 +90,7 @@ TField* ReportDocument::FieldOf(const String& name) const {
 
 String ReportDocument::FieldText(int row, TField* field, const String& format) const {
   const Variant value = rows_->FieldValueAt(row + 1, field);
-  if (value.IsNull() || value.IsEmpty()) return "";
+  if (value.IsNull() || value.IsEmpty()) return NoValueText(row, field);
   if (field->DataType() == ftBoolean || IsChoiceFormat(format))
     return ChoiceText(format.empty() ? String("Yes;No") : format, value.AsDouble() != 0);
   if (IsDateType(field->DataType()) || value.VarType() == varDate)
@@ -98,6 +98,14 @@ String ReportDocument::FieldText(int row, TField* field, const String& format) c
   double number;
   if (!format.empty() && TryStrToFloat(value.AsString(), number)) return FormatFloat(format, number);
   return value.AsString();
+}
+
+// A value that reads as none: blank, or, for an amount another program stored beyond the
+// currency range, the word grids and money boxes show for it.
+String ReportDocument::NoValueText(int row, TField* field) const {
+  String text;
+  rows_->ReadRowAt(row + 1, [&] { text = field->DisplayText(); });
+  return text;
 }
 
 String ReportDocument::Text(int row, size_t column) const {

@@ -44,6 +44,7 @@ private:
   void OpenRows(const String& whereCondition);
   TField* FieldOf(const String& name) const;
   String FieldText(int row, TField* field, const String& displayFormat) const;
+  String NoValueText(int row, TField* field) const;
   struct FilledText {
     String text;
     bool complete = true;  // every field in it had a value

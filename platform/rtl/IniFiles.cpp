@@ -6,19 +6,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "rtl/Exceptions.h"
 #include "rtl/FileNames.h"
+#include "rtl/FileReplace.h"
 #include "rtl/StringList.h"
 
 namespace {
@@ -161,25 +159,11 @@ public:
         // A read-only file stays as it is, though its folder would let it be replaced.
         if (::access(target->c_str(), W_OK) != 0 && errno != ENOENT)
             RaiseUnableToWrite(errno);
-        String temp = *target + ".XXXXXX";
-        int fd = ::mkstemp(temp.data());
-        if (fd < 0)
-            RaiseUnableToWrite(errno);
         String text;
         for (const Line& line : FLines)
             text.append(line.Text).append("\n");
-        errno = 0;
-        int failure = WriteAll(fd, text) && ::fsync(fd) == 0 ? 0 : Failure();
-        if (::fchmod(fd, FileMode(*target)) != 0 && failure == 0)
-            failure = Failure();
-        if (::close(fd) != 0 && failure == 0)
-            failure = Failure();
-        if (failure == 0 && std::rename(temp.c_str(), target->c_str()) != 0)
-            failure = Failure();
-        if (failure != 0) {
-            std::remove(temp.c_str());
-            RaiseUnableToWrite(failure);
-        }
+        if (const std::error_code error = vt::ReplaceFileText(*target, text))
+            RaiseUnableToWrite(error.value());
     }
 
 private:
@@ -238,34 +222,6 @@ private:
     {
         return Line{key + "=" + value, false, String(), key, value};
     }
-
-    static bool WriteAll(int fd, const String& text)
-    {
-        std::size_t done = 0;
-        while (done < text.size()) {
-            ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-
-    // The file keeps its permissions; a new one gets the usual ones.
-    static mode_t FileMode(const String& fileName)
-    {
-        struct stat info;
-        if (::stat(fileName.c_str(), &info) == 0)
-            return info.st_mode & 07777;
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        return 0666 & ~mask;
-    }
-
-    // The system's reason for the call that just failed (a write that wrote nothing gives none).
-    static int Failure() { return errno != 0 ? errno : EIO; }
 
     // The message says why, in the system's words: a full disk, a read-only one.
     [[noreturn]] void RaiseUnableToWrite(int error) const

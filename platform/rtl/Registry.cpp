@@ -4,6 +4,7 @@
 #include "rtl/Registry.h"
 
 #include "rtl/FileNames.h"
+#include "rtl/FileReplace.h"
 #include "rtl/StringList.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 #include <vector>
 
@@ -216,25 +218,21 @@ public:
     }
 
     // A file that is a link is written through it: the file it names takes the store, and the
-    // link stays.
+    // link stays. Copies of the program saving at once, or a crash, leave one whole store.
     void Save() const {
         const String file = vt::RegistryFile();
         const std::optional<String> target = ResolveLinks(file);
         if (!target)
             RaiseCannotWrite(file, std::make_error_code(std::errc::too_many_symbolic_link_levels));
-        const std::filesystem::path written = *target + ".new";
         std::error_code error;
-        std::filesystem::create_directories(written.parent_path(), error);
-        {
-            std::ofstream out(written, std::ios::trunc);
-            for (const RegKey& key : keys) {
-                out << '[' << key.path << "]\n";
-                for (const RegValue& value : key.Values()) out << FormatValue(value) << '\n';
-                out << '\n';
-            }
-            if (!out.flush()) error = std::make_error_code(std::errc::io_error);
+        std::filesystem::create_directories(std::filesystem::path(*target).parent_path(), error);
+        std::ostringstream text;
+        for (const RegKey& key : keys) {
+            text << '[' << key.path << "]\n";
+            for (const RegValue& value : key.Values()) text << FormatValue(value) << '\n';
+            text << '\n';
         }
-        if (!error) std::filesystem::rename(written, *target, error);
+        if (!error) error = vt::ReplaceFileText(*target, std::move(text).str());
         if (error) RaiseCannotWrite(file, error);
     }
 

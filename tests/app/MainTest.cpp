@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include <QAccessible>
 #include <QWidget>
 
 #include "app/About.h"
@@ -162,6 +163,27 @@ TEST_F(MainTest, NounCaptionsFollowTheCompanyRecordAndEmptyNounsKeepWhatWasThere
   EXPECT_EQ(m->Caption(), "You need to enter your company information.");
   EXPECT_FALSE(m->acAdd->Enabled());
   EXPECT_FALSE(m->acDelete->Enabled());
+}
+
+// A screen reader hears each grid of the attendees page by what it lists, in the company's nouns:
+// the upper one by the page, the lower one by the heading over it; the progress line beside the
+// search buttons is not shown to it while it is empty.
+TEST_F(MainTest, TheAttendeesPageGridsAreHeardByWhatEachLists) {
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(MainForm->AttendeesProgress->Widget())->state().invisible);
+  struct Heard {
+    const char* terms;
+    const char* attendees;
+    const char* sessions;
+  };
+  const Heard cases[] = {
+      {"Attendees = NULL", "Attendees", "Sessions of the selected Attendee"},
+      {"Attendees = 'Camper', AttendeesP = 'Campers', SessionsP = 'Weeks'", "Campers", "Weeks of the selected Camper"},
+  };
+  for (const Heard& c : cases) {
+    SetTerms(c.terms);
+    EXPECT_EQ(vt::Accessible(MainForm->DBGrid1).Name, c.attendees) << c.terms;
+    EXPECT_EQ(vt::Accessible(MainForm->DBGrid2).Name, c.sessions) << c.terms;
+  }
 }
 
 TEST_F(MainTest, EverySessionSwitchRepointsEverySessionDependentQuery) {

@@ -15,8 +15,10 @@
 
 #include "app/forms/AddEditChaperones.h"
 #include "app/forms/AddEditSessions.h"
+#include "app/forms/Main.h"
 #include "components/edits/VtDBCtrl.h"
 #include "ui/controls/ActnList.h"
+#include "ui/controls/StdCtrls.h"
 #include "ui/grids/DBGrids.h"
 #include "tests/app/AttendeeEditorFixture.h"
 #include "tests/app/CopyScript.h"
@@ -417,22 +419,62 @@ protected:
   int week3 = 0;
 };
 
-// Add This Room in the session editor after the other copy deleted the session: refused with the
-// reason, and no room is stored for the session that is gone.
-TEST_F(WithAThirdWeek, AddThisRoomForASessionTheOtherCopyDeletedIsRefused) {
+// A command of the session editor after the other copy deleted the session: refused with the
+// reason and nothing stored for the session that is gone; the editor then gives the session up
+// (it closes, and a Done that left Description asks nothing more) and the main window no longer
+// lists it.
+struct ListCommandAfterDeletion {
+  const char* name;
+  Move prepare;  // in the editor, before the other copy deletes the session
+  Move command;  // the click and its answers
+  const char* shown;  // the box of the refusal
+};
+
+class SessionListCommandAfterTheOtherCopy : public WithAThirdWeek,
+                                            public ::testing::WithParamInterface<ListCommandAfterDeletion> {
+protected:
+  // The SessionIDs of the rows the main window's Classes grid shows.
+  static std::vector<int> ListedSessions() {
+    TDataSet* rows = MainForm->DBGrid5->DataSource()->DataSet();
+    TField* id = rows->FieldByName("SessionID");
+    std::vector<int> ids;
+    for (int row = 1; row <= rows->RecordCount(); ++row) ids.push_back(rows->FieldValueAt(row, id).AsInteger());
+    return ids;
+  }
+};
+
+TEST_P(SessionListCommandAfterTheOtherCopy, IsRefusedAndEveryWindowShowsTheSessionGone) {
+  const ListCommandAfterDeletion& c = GetParam();
   const String session = IntToStr(week3);
-  const Shown shown = Interleave(
-      "aba",
-      {{"open session " + session, "page TabSheet3", "type Edit1 Inn", "type Edit2 301", "type VtCalcEdit1 2"},
-       {"click BitBtn2 ok"}},
-      {{"main", "page TabSheet3", "select session " + session, "act acDelete yes ok"}});
+  Move open = {"open session " + session};
+  open.insert(open.end(), c.prepare.begin(), c.prepare.end());
+  const Shown shown =
+      Interleave("aba", {open, c.command}, {{"main", "page TabSheet3", "select session " + session, "act acDelete yes ok"}});
   SCOPED_TRACE("a showed: " + Joined(shown.a) + "; b showed: " + Joined(shown.b));
   ASSERT_EQ(shown.a.size(), 2u);
-  EXPECT_EQ(Joined({shown.a[1]}), "Vantrel: This Session was deleted by another user: nothing was saved.");
-  EXPECT_EQ(camp.Value("SELECT COUNT(*) FROM Rooms WHERE SessionID = " + session).AsInteger(), 0);
+  ASSERT_FALSE(shown.a[1].empty());
+  EXPECT_EQ(shown.a[1].back(), String(c.shown) + ": This Session was deleted by another user: nothing was saved.");
+  for (const char* table : {"Rooms", "SessionSessionTypes"})
+    EXPECT_EQ(camp.Value(String("SELECT COUNT(*) FROM ") + table + " WHERE SessionID = " + session).AsInteger(), 0)
+        << table;
   EXPECT_TRUE(SQLDataModule->qRooms->IsEmpty()) << "the list shows what is stored";
-  ExpectEverythingAgrees("after the refused room");
+  EXPECT_FALSE(AddEditSessionsForm->Visible()) << "the editor holds no session that is gone";
+  const std::vector<int> listed = ListedSessions();
+  EXPECT_FALSE(listed.empty());
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), week3), 0) << "the Classes grid lists the deleted session";
+  EXPECT_EQ(MainForm->ComboBox6->Items()->IndexOf(session), -1) << "a session combo lists the deleted session";
+  ExpectEverythingAgrees(c.name);
 }
+
+const ListCommandAfterDeletion kListCommandsAfterDeletion[] = {
+    {"AddThisRoom", {"page TabSheet3", "type Edit1 Inn", "type Edit2 301", "type VtCalcEdit1 2"}, {"click BitBtn2 ok"},
+     "Vantrel"},
+    {"ImportDefaultTypes", {"page TabSheet2"}, {"click BitBtn4 yes ok"}, "Vantrel"},
+    {"DoneLeavingDescription", {"type DBEdit2 Week Three"}, {"click BitBtn1 ok"}, "Error"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Deleted, SessionListCommandAfterTheOtherCopy, ::testing::ValuesIn(kListCommandsAfterDeletion),
+                         [](const auto& c) { return String(c.param.name); });
 
 // The session editor after the other copy changed or deleted its session: Done lets the user out
 // whichever way the questions are answered, with only the Part's messages and ours, and never

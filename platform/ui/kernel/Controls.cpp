@@ -500,11 +500,26 @@ TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), FF
 namespace {
 
 // Painted labels answer as labels (not as fillers), so a screen reader reads their caption as one.
+// A label without a caption (a progress line between reads) shows nothing, so it is not shown to
+// a screen reader either: with no name to read, it would read the description, the component name.
+class CaptionLabel : public QAccessibleWidget {
+public:
+    explicit CaptionLabel(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State shown = QAccessibleWidget::state();
+        if (const TControl* control = FindControl(widget()); control && control->AccessibleCaption().empty())
+            shown.invisible = true;
+        return shown;
+    }
+};
+
 QAccessibleInterface* CaptionLabelAccessible(const QString&, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
     const TControl* control = widget ? FindControl(widget) : nullptr;
-    return control && control->IsCaptionLabel() ? new QAccessibleWidget(widget, QAccessible::StaticText) : nullptr;
+    return control && control->IsCaptionLabel() ? new CaptionLabel(widget) : nullptr;
 }
 
 }  // namespace
@@ -1326,7 +1341,15 @@ void TControl::UpdateAccessibility()
         if (name.empty())
             name = ContainerCaption(this);
     }
+    const bool wasNamed = !FWidget->accessibleName().isEmpty();
     FWidget->setAccessibleName(vt::ToQString(name));
+    // A label that gains or loses its caption appears to a screen reader, or goes.
+    if (IsCaptionLabel() && wasNamed == name.empty()) {
+        QAccessible::State changed;
+        changed.invisible = true;
+        QAccessibleStateChangeEvent event(FWidget, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     // An editable list's text part answers to the list's name.
     if (auto* combo = qobject_cast<QComboBox*>(FWidget); combo && combo->lineEdit())
         combo->lineEdit()->setAccessibleName(vt::ToQString(name));

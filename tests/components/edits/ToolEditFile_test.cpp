@@ -292,7 +292,7 @@ TEST_F(FileEditTest, ThePictureDialogPreviewsThePictureUnderTheSelection)
         TBitmap bitmap;
         bitmap.SetSize(width, height);
         bitmap.Canvas()->Brush()->SetColor(clRed);
-        bitmap.Canvas()->FillRect(TRect(0, 0, width, height));
+        bitmap.Canvas()->FillRect(Rect(0, 0, width, height));
         bitmap.SaveToFile(name);
         return name;
     };

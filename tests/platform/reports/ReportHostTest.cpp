@@ -22,6 +22,7 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportDocument.h"
 #include "tests/fixtures/PdfText.h"
+#include "tests/fixtures/ProgramRun.h"
 #include "tests/platform/reports/ReportCamp.h"
 #include "ui/testing/UiTesting.h"
 
@@ -230,6 +231,21 @@ TEST_F(ReportHostTest, ReceivableAndPayableAgreeWithPersonTotalsAndLedgersToTheC
   // The attendee's details list the deleted session's rows as such.
   const String jones = Print("AttendeesInfo", "CamperID = " + IntToStr(data.jones));
   EXPECT_EQ(Cents(LineWith(jones, IntToStr(data.deletedWeek) + " (deleted session)")), (std::vector<long long>{30000}));
+}
+
+// A total another program stored beyond the currency range prints as grids and money boxes show
+// it, not blank; the readable totals beside it print as amounts.
+TEST_F(ReportHostTest, AnUnreadableStoredTotalPrintsAsUnreadable) {
+  data.camp.Execute("UPDATE Attendees SET TotalCredits = 25 WHERE CamperID = " + IntToStr(data.smith));
+  data.camp.Connection()->Close();
+  // As another program writes it: the program's own connection refuses such an amount.
+  const vt::test::ProgramEnding written = vt::test::RunCommand(
+      "sqlite3 '" + data.camp.DatabasePath() + "' 'UPDATE Attendees SET TotalCharged = 1e20 WHERE CamperID = " +
+      IntToStr(data.smith) + "'");
+  ASSERT_EQ(written.status, 0) << written.output;
+  const String details = Print("AttendeesInfo", "CamperID = " + IntToStr(data.smith));
+  EXPECT_NE(LineWith(details, "Total Charged").find("(unreadable)"), String::npos) << details;
+  EXPECT_EQ(Cents(LineWith(details, "Total Credits")), (std::vector<long long>{2500})) << details;
 }
 
 // The ledgers' balance runs on row by row for each person; the person's footer is the balance.

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -242,6 +243,47 @@ TEST_F(RegistryTest, AStoreFileThatIsALinkIsWrittenThroughIt) {
         EXPECT_NE(e.Message().find("The registry file " + loop + " cannot"), String::npos) << e.Message();
     }
     EXPECT_TRUE(fs::is_symlink(loop));
+}
+
+// Each save writes a temporary file of its own: one another copy of the program is writing at
+// the same moment beside the store is left alone, and the store is whole after the save.
+TEST_F(RegistryTest, ASaveLeavesAnotherCopysTemporaryFileAlone) {
+    const String others = file + ".new";
+    std::ofstream(others) << "[HKEY_CURRENT_USER\\Software\\Other]\n";
+    {
+        TRegistry writer;
+        ASSERT_TRUE(writer.OpenKey("Software\\Vantrel", true));
+        writer.WriteString("Colour", "blue");
+    }
+    std::ifstream in(others);
+    EXPECT_EQ(String(std::istreambuf_iterator<char>(in), {}), "[HKEY_CURRENT_USER\\Software\\Other]\n");
+    TRegistry reader;
+    ASSERT_TRUE(reader.OpenKey("Software\\Vantrel", false));
+    EXPECT_EQ(reader.ReadString("Colour"), "blue");
+    EXPECT_FALSE(reader.KeyExists("\\Software\\Other"));
+    std::vector<String> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<String>{"registry.ini", "registry.ini.new"})) << "no temporary file is left";
+}
+
+// A save that fails reports the system's reason and leaves what was there, with no temporary
+// file behind: here the store's name is taken by a folder, which no file can replace.
+TEST_F(RegistryTest, AFailedSaveSaysWhyAndLeavesNothingBehind) {
+    std::filesystem::create_directories(file);
+    std::ofstream(file + "/kept.txt") << "kept";
+    TRegistry writer;
+    try {
+        writer.OpenKey("Software\\Vantrel", true);
+        FAIL() << "no exception";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.Message(), "The registry file " + file + " cannot be written: Is a directory");
+    }
+    std::vector<String> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(entry.path().lexically_relative(folder));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<String>{"registry.ini", "registry.ini/kept.txt"}));
 }
 
 TEST_F(RegistryTest, StoreFileDefaultsToTheUserConfigurationFolder) {

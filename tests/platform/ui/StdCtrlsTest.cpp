@@ -202,6 +202,21 @@ TEST_F(StdCtrlsTest, PaintedLabelsReadAsLabelsWithTheirCaption)
     EXPECT_EQ(vt::Accessible(button).Role, "button");
 }
 
+// A label without a caption (a progress line between reads) is not shown to a screen reader,
+// which would read its component name for want of a name; with a caption it is read again.
+TEST_F(StdCtrlsTest, AnEmptyLabelIsNotShownToAScreenReader)
+{
+    form->Show();
+    auto* progress = Place<TLabel>("AttendeesProgress", 10, 40);
+    const auto hidden = [&] { return QAccessible::queryAccessibleInterface(progress->Widget())->state().invisible; };
+    EXPECT_TRUE(hidden());
+    progress->SetCaption("120 of 4000 read");
+    EXPECT_FALSE(hidden());
+    EXPECT_EQ(vt::Accessible(progress).Name, "120 of 4000 read");
+    progress->SetCaption("");
+    EXPECT_TRUE(hidden());
+}
+
 // Text put in by the program: a box without the focus shows its start, and a figure too wide
 // for its box is drawn smaller until it shows whole, never cut into another number.
 TEST_F(StdCtrlsTest, ABoxShowsTheStartOfALongTextAndAWideFigureWhole)
