@@ -144,17 +144,47 @@ void TFont::SetHeight(int v)
     SetSize((chars * 72 + FPixelsPerInch / 2) / FPixelsPerInch);
 }
 
-QFont TFont::ToQFont() const
+namespace {
+
+// What makes one Qt font differ from another.
+struct QtFontKey {
+    String name;
+    int size;
+    TFontStyles style;
+    TFontPitch pitch;
+    bool operator==(const QtFontKey&) const = default;
+};
+
+QFont MakeQFont(const QtFontKey& key)
 {
-    QFont f(vt::ToQString(FName));
-    f.setPointSize(std::max(FSize, 1));
-    f.setBold(FStyle.Contains(fsBold));
-    f.setItalic(FStyle.Contains(fsItalic));
-    f.setUnderline(FStyle.Contains(fsUnderline));
-    f.setStrikeOut(FStyle.Contains(fsStrikeOut));
-    if (FPitch == fpFixed)
+    QFont f(vt::ToQString(key.name));
+    f.setPointSize(std::max(key.size, 1));
+    f.setBold(key.style.Contains(fsBold));
+    f.setItalic(key.style.Contains(fsItalic));
+    f.setUnderline(key.style.Contains(fsUnderline));
+    f.setStrikeOut(key.style.Contains(fsStrikeOut));
+    if (key.pitch == fpFixed)
         f.setFixedPitch(true);
     return f;
+}
+
+}  // namespace
+
+// The program draws in a handful of fonts: each is made once per thread (Qt's fonts are
+// resolved per thread), so that Qt finds its face and metrics once, not for every text that
+// is measured or drawn.
+QFont TFont::ToQFont() const
+{
+    constexpr std::size_t kMostKept = 64;
+    thread_local std::vector<std::pair<QtFontKey, QFont>> made;
+    const QtFontKey key{FName, FSize, FStyle, FPitch};
+    for (const auto& [madeKey, font] : made)
+        if (madeKey == key)
+            return font;
+    if (made.size() == kMostKept)
+        made.clear();
+    made.emplace_back(key, MakeQFont(key));
+    return made.back().second;
 }
 
 void TPen::Assign(TPersistent* Source)

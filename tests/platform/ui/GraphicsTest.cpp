@@ -44,6 +44,26 @@ TEST_F(GraphicsTest, FitTextShrinksAWideFigureOrMarksTheCut)
     }
 }
 
+// Text is measured in the font as it stands after each change of its size or style, and as
+// before once the change is undone.
+TEST_F(GraphicsTest, TextIsMeasuredInTheFontAsItNowStands)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(200, 20);
+    TCanvas* canvas = bitmap.Canvas();
+    TFont* font = canvas->Font();
+    const String text = "Unassigned Chaperones";
+    const int normal = canvas->TextWidth(text);
+    font->SetSize(font->Size() * 2);
+    EXPECT_GT(canvas->TextWidth(text), normal);
+    font->SetSize(font->Size() / 2);
+    EXPECT_EQ(canvas->TextWidth(text), normal);
+    font->SetStyle(TFontStyles{fsBold});
+    EXPECT_GT(canvas->TextWidth(text), normal);
+    font->SetStyle(TFontStyles{});
+    EXPECT_EQ(canvas->TextWidth(text), normal);
+}
+
 TEST_F(GraphicsTest, SystemColoursResolveThroughTheClassicTable)
 {
     EXPECT_EQ(clBtnFace, static_cast<TColor>(0x8000000F));
