@@ -1314,11 +1314,24 @@ String ContainerCaption(const TControl* control)
 }  // namespace
 
 // A control of a design still loading is named when it is loaded, after its labels.
+namespace {
+
+// A widget's name or description is set only when it changes: each setting tells the
+// accessibility clients, and a number box's text changes it on every new value.
+void SetIfChanged(QWidget* widget, QString (QWidget::*get)() const, void (QWidget::*set)(const QString&),
+                  const QString& value)
+{
+    if ((widget->*get)() != value)
+        (widget->*set)(value);
+}
+
+}  // namespace
+
 void TControl::UpdateAccessibility()
 {
     if (!FWidget || ComponentState().Contains(csLoading))
         return;
-    FWidget->setObjectName(vt::ToQString(Name()));
+    SetIfChanged(FWidget, &QWidget::objectName, &QWidget::setObjectName, vt::ToQString(Name()));
     String name = AccessibleCaption();
     if (name.empty() && !IsCaptionLabel()) {
         if (const TControl* label = NamingLabel(this))
@@ -1326,11 +1339,12 @@ void TControl::UpdateAccessibility()
         if (name.empty())
             name = ContainerCaption(this);
     }
-    FWidget->setAccessibleName(vt::ToQString(name));
+    SetIfChanged(FWidget, &QWidget::accessibleName, &QWidget::setAccessibleName, vt::ToQString(name));
     // An editable list's text part answers to the list's name.
     if (auto* combo = qobject_cast<QComboBox*>(FWidget); combo && combo->lineEdit())
-        combo->lineEdit()->setAccessibleName(vt::ToQString(name));
-    FWidget->setAccessibleDescription(vt::ToQString(FHint.empty() ? Name() : FHint));
+        SetIfChanged(combo->lineEdit(), &QWidget::accessibleName, &QWidget::setAccessibleName, vt::ToQString(name));
+    SetIfChanged(FWidget, &QWidget::accessibleDescription, &QWidget::setAccessibleDescription,
+                 vt::ToQString(FHint.empty() ? Name() : FHint));
 }
 
 // ---------------------------------------------------------------------------------------------
