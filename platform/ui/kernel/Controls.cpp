@@ -382,6 +382,10 @@ bool RouteEvent(TControl* control, QWidget* widget, QEvent* e, const std::functi
             if (widget == control->Widget())
                 control->WidgetGeometryChanged();
             break;
+        case QEvent::Show:
+            if (widget == control->Widget())
+                control->WidgetShown();
+            break;
         case QEvent::Close:
             if (auto* form = dynamic_cast<TCustomForm*>(control)) {
                 e->ignore();
