@@ -81,25 +81,30 @@ bool PassesCheck(const std::function<void()>& check) {
   }
 }
 
+// The list changes only as far as its items differ from those it shows: mostly a sign-up adds
+// one at the end, and the list box takes that one alone.
+void ShowItems(TStrings* shown, const std::vector<String>& items) {
+  const size_t count = size_t(shown->Count());
+  bool extended = count <= items.size();
+  for (size_t i = 0; extended && i < count; ++i) extended = shown->Strings(int(i)) == items[i];
+  if (!extended) {
+    shown->BeginUpdate();
+    shown->Clear();
+  }
+  for (size_t i = size_t(shown->Count()); i < items.size(); ++i) shown->Add(items[i]);
+  if (!extended) shown->EndUpdate();
+}
+
 }  // namespace
 
-// The list is filled again only when its sessions differ from those it shows. Its scratch query
-// is not the enrolment's, so each is read again only as far as it changed.
+// Its scratch query is not the enrolment's, so each is read again only as far as it changed.
 void TAddEditAttendeesForm::RebuildOpenSessions() {
   TADOQuery* open = SQLDataModule->qMisc6;
   OpenScratch(open, "Select * From AttendeeSession Where CamperID = " + vt::SqlNumber(CamperId()) +
                         " AND BalanceDue <> 0");
   std::vector<String> items{"None"};
   for (open->First(); !open->Eof(); open->Next()) items.push_back(open->FieldByName("SessionID")->AsString());
-  TStrings* shown = ComboBox3->Items();
-  bool same = shown->Count() == int(items.size());
-  for (int i = 0; same && i < shown->Count(); ++i) same = shown->Strings(i) == items[size_t(i)];
-  if (!same) {
-    shown->BeginUpdate();
-    shown->Clear();
-    for (const String& item : items) shown->Add(item);
-    shown->EndUpdate();
-  }
+  ShowItems(ComboBox3->Items(), items);
   ComboBox3->SetItemIndex(0);
 }
 
@@ -134,8 +139,8 @@ void TAddEditAttendeesForm::BitBtn2Click(TObject* Sender) {
   type->Close();
   const bool signedUpNow = vt::WriteTogether(Attendees(), [&] {
     vt::RequireSession(sessionId);
-    vt::StorePersonRow(Attendees());  // a new attendee gets its CamperID here
-    vt::AddToTotals(Attendees(), {{"TotalCharged", price}, {"BalanceDue", price}});
+    // A new attendee gets its CamperID here.
+    vt::StoreWithTotals(Attendees(), {{"TotalCharged", price}, {"BalanceDue", price}});
     OpenScratch(enrolment, EnrolmentSql(sessionId, CamperId()));
     if (!enrolment->IsEmpty()) throw vt::ERefusal(signedUp);  // by another copy meanwhile
     enrolment->Append();
@@ -170,8 +175,7 @@ void TAddEditAttendeesForm::BitBtn3Click(TObject* Sender) {
   const bool removed = vt::WriteTogether(Attendees(), [&] {
     TADOQuery* enrolment = RequireEnrolment(sessionId);
     const Currency costs = enrolment->FieldByName("TotalCosts")->AsCurrency();
-    vt::StorePersonRow(Attendees());
-    vt::AddToTotals(Attendees(), {{"TotalCharged", -costs}, {"BalanceDue", -costs}});
+    vt::StoreWithTotals(Attendees(), {{"TotalCharged", -costs}, {"BalanceDue", -costs}});
     roomFreed = !enrolment->FieldByName("RoomID")->IsNull();
     vt::GivePlaceBack(SQLDataModule->dbVantrelADO, vt::kAttendeeRooms, StrToInt(sessionId), StrToInt(CamperId()));
     enrolment->Delete();
@@ -229,9 +233,9 @@ void TAddEditAttendeesForm::BitBtn4Click(TObject* Sender) {
     TADOQuery* enrolment = RequireEnrolment(sessionId);
     TField* balance = enrolment->FieldByName("BalanceDue");
     TField* paid = enrolment->FieldByName("AmountPaid");
-    vt::StorePersonRow(Attendees());
-    RefuseOverpayment(amount, balance->AsCurrency(), Attendee("BalanceDue")->AsCurrency());
-    vt::AddToTotals(Attendees(), {{"TotalCredits", amount}, {"BalanceDue", -amount}});
+    vt::StoreWithTotals(Attendees(), {{"TotalCredits", amount}, {"BalanceDue", -amount}}, [&] {
+      RefuseOverpayment(amount, balance->AsCurrency(), Attendee("BalanceDue")->AsCurrency());
+    });
     enrolment->Edit();
     balance->SetAsCurrency(balance->AsCurrency() - amount);
     paid->SetAsCurrency(paid->AsCurrency() + amount);

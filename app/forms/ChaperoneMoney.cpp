@@ -49,9 +49,8 @@ void AppendLedgerRow(const String& sessionId, const String& chaperoneId, Currenc
 // The person's totals change by the given amounts from what is stored; the row is posted and
 // left in Edit, as the editor keeps it.
 void ChangeTotals(Currency owed, Currency paid) {
-  vt::StorePersonRow(SQLDataModule->qChaperones);
-  vt::AddToTotals(SQLDataModule->qChaperones,
-                  {{"TotalOwed", owed}, {"TotalPaid", paid}, {"BalanceOwed", owed - paid}});
+  vt::StoreWithTotals(SQLDataModule->qChaperones,
+                      {{"TotalOwed", owed}, {"TotalPaid", paid}, {"BalanceOwed", owed - paid}});
 }
 
 String ChaperoneNoun() { return CompanyWord("Chaperones", "Chaperone"); }

@@ -6,6 +6,7 @@
 #include "components/edits/CurrEdit.h"
 #include "components/edits/CurrEditText.h"
 #include "db/Fields.h"
+#include "db/StaleRow.h"
 #include "rtl/FloatFormat.h"
 #include "ui/forms/Forms.h"
 
@@ -44,11 +45,49 @@ void StorePersonRow(TDataSet* person) {
   person->Edit();
 }
 
-void AddToTotals(TDataSet* person, std::initializer_list<TotalChange> changes) {
+namespace {
+
+void MoveTotals(TDataSet* person, std::initializer_list<TotalChange> changes) {
   for (const TotalChange& total : changes) {
     TField* field = person->FieldByName(total.column);
     field->SetAsCurrency(field->AsCurrency() + total.change);
   }
+}
+
+// The one write from the totals the editor read: the post refuses itself when another copy
+// changed a column it writes, and a refusal or a total out of range is judged again on the row
+// as stored. False, with the pending edit as it was and nothing written, in those cases.
+bool StoreAsRead(TDataSet* person, std::initializer_list<TotalChange> changes,
+                 const std::function<void()>& checkStored) {
+  const TPendingEdit typed = person->PendingEdit();
+  const auto asTyped = [&] {
+    person->ResumeEdit(typed);
+    return false;
+  };
+  try {
+    if (checkStored) checkStored();
+    MoveTotals(person, changes);
+    person->Post();
+  } catch (const EStaleRowError&) {
+    return asTyped();
+  } catch (const ERefusal&) {
+    return asTyped();
+  } catch (const ERangeError&) {
+    return asTyped();
+  }
+  person->Edit();
+  return true;
+}
+
+}  // namespace
+
+void StoreWithTotals(TDataSet* person, std::initializer_list<TotalChange> changes,
+                     const std::function<void()>& checkStored) {
+  if (person->State() == dsBrowse) person->Edit();
+  if (StoreAsRead(person, changes, checkStored)) return;
+  StorePersonRow(person);
+  if (checkStored) checkStored();
+  MoveTotals(person, changes);
   person->Post();
   person->Edit();
 }

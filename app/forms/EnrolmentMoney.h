@@ -49,10 +49,15 @@ struct TotalChange {
 // back as it is stored now (with what another copy of the program wrote meanwhile, and the
 // CamperID of a new person). The row is left in Edit.
 void StorePersonRow(TDataSet* person);
-// After StorePersonRow: the totals move by the changes from what is stored, so no payment
-// overwrites another; a total leaving the currency range raises ERangeError. The row is stored
-// and left in Edit for the editor.
-void AddToTotals(TDataSet* person, std::initializer_list<TotalChange> changes);
+// Inside an operation's transaction: the person's pending changes are stored with the totals
+// moved by the changes from what is stored, so no payment overwrites another; a total leaving
+// the currency range raises ERangeError. checkStored, when given, judges the totals it changes
+// before they move, as stored; its refusal (ERefusal) stops the operation. Mostly the row is
+// stored as the editor read it, and one write does it all; the row is read first only when
+// another copy of the program wrote a changed column meanwhile. The row is left in Edit for the
+// editor.
+void StoreWithTotals(TDataSet* person, std::initializer_list<TotalChange> changes,
+                     const std::function<void()>& checkStored = nullptr);
 
 // Runs the writes of one operation in one transaction on the data module's connection. On a
 // failure nothing stays written, the person's row is the row as stored now with what the user

@@ -444,8 +444,11 @@ TPendingEdit TDataSet::PendingEdit() const {
   pending.inserting = state_ == dsInsert;
   pending.written = changed_;
   pending.cells.Reset(buffer_.ColumnCount());
-  for (int slot = 0; slot < buffer_.SlotCount(); ++slot)
-    pending.cells.CopyRow(pending.cells.AddSlot(buffer_.Key(slot)), buffer_, slot);
+  for (int slot = 0; slot < buffer_.SlotCount(); ++slot) {
+    const int kept = pending.cells.AddSlot(buffer_.Key(slot));
+    for (int column = 0; column < int(changed_.size()) && column < buffer_.ColumnCount(); ++column)
+      if (changed_[column]) pending.cells.CopyCell(kept, column, buffer_, slot, column);
+  }
   return pending;
 }
 

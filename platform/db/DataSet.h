@@ -40,11 +40,11 @@ using TDataSetErrorEvent =
     std::function<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
 
 // A pending Edit or Insert kept aside (TDataSet::PendingEdit): the columns written and their
-// values, and in Edit what each of them was written over.
+// values, and in Edit what each of them was written over; the cells of other columns are null.
 struct TPendingEdit {
   bool inserting = false;
   std::vector<bool> written;
-  vt::RowSet cells;  // slot 0: the values written; slot 1 (Edit): the row they were written over
+  vt::RowSet cells;  // slot 0: the values written; slot 1 (Edit): what they were written over
 };
 
 class TDataSet : public TComponent {

@@ -691,6 +691,33 @@ TEST_F(AttendeeMoney, APaymentAddsToOneAnotherCopyMadeMeanwhile) {
   ExpectMoneyAgrees("after the refusal");
 }
 
+// A sign-up stores the name typed in the editor with the totals, whether the person's row is as
+// the editor read it or another copy of the program took a payment meanwhile: the charge goes
+// on top of what is stored, and the typed name stays.
+TEST_F(AttendeeMoney, ASignUpStoresWhatWasTypedAndAddsToTotalsAnotherCopyChanged) {
+  Start();
+  for (const auto& [camper, otherCopyPaid] : {std::pair(smith, 0), std::pair(jones, 25)}) {
+    SCOPED_TRACE(otherCopyPaid ? "another copy paid meanwhile" : "the row as the editor read it");
+    OpenEditor(camper);
+    editor->PageControl1->SetActivePage(editor->TabSheet1);
+    editor->DBEdit3->SetFocus();
+    TypeText(editor->DBEdit3, "Robin");
+    camp.Execute("UPDATE Attendees SET TotalCredits = TotalCredits + " + Id(otherCopyPaid) +
+                 ", BalanceDue = BalanceDue - " + Id(otherCopyPaid) + " WHERE CamperID = " + Id(camper));
+    editor->PageControl1->SetActivePage(editor->TabSheet5);
+    ChooseSession(week2);
+    ChooseType("Resident");
+    EXPECT_EQ(Texts(Click(editor->BitBtn2, {mrYes})), "Confirm Sign Up: Sign this Attendee up for this Session?");
+    EXPECT_EQ(Person("TotalCharged", camper), 150);
+    EXPECT_EQ(Person("TotalCredits", camper), otherCopyPaid);
+    EXPECT_EQ(Person("BalanceDue", camper), 150 - otherCopyPaid);
+    EXPECT_EQ(camp.Value("SELECT FirstName FROM Attendees WHERE CamperID = " + Id(camper)).AsString(), "Robin");
+    EXPECT_EQ(editor->DBEdit3->Text(), "Robin");
+    EXPECT_EQ(editor->VtDBCalcEdit3->Value(), 150 - otherCopyPaid);
+    CloseEditor();
+  }
+}
+
 // The enrolment chosen in the open-sessions list was removed meanwhile (by another copy of the
 // program): the payment is refused as for an enrolment that is gone, not as too large, nothing
 // is written and the lists show what is stored.

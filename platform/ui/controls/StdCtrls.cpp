@@ -338,10 +338,21 @@ void TCustomEdit::SetTextValue(const String& v)
     FModified = false;
 }
 
+// An edit's text names nothing (its accessible name is its label's), so a new text leaves
+// every accessible name as it is.
+void TCustomEdit::TextChanged() { Invalidate(); }
+
 void TCustomEdit::Resize()
 {
     TWinControl::Resize();
     FitTextToBox();
+}
+
+void TCustomEdit::WidgetShown()
+{
+    TWinControl::WidgetShown();
+    if (FFitWhenShown)
+        FitTextToBox();
 }
 
 void TCustomEdit::FontChanged()
@@ -352,10 +363,14 @@ void TCustomEdit::FontChanged()
 
 // A one-line text wider than the box is drawn smaller, down to half the control's font, as the
 // reports shrink theirs, so that no figure shows cut into another number; the control's Font
-// stays as it is.
+// stays as it is. A box off screen (on a page not shown) is fitted when it is shown: measuring
+// each new figure of a hidden total would cost as much as laying it out.
 void TCustomEdit::FitTextToBox()
 {
     if (!FLine)
+        return;
+    FFitWhenShown = !FLine->isVisible();
+    if (FFitWhenShown)
         return;
     QFont font = Font()->ToQFont();
     const QMargins margins = FLine->textMargins();

@@ -119,8 +119,10 @@ protected:
     virtual void UserEdited();
 
     String AccessibleCaption() const override { return String(); }
+    void TextChanged() override;
     void Resize() override;
     void FontChanged() override;
+    void WidgetShown() override;
 
 private:
     void Connect();
@@ -136,6 +138,7 @@ private:
     bool FCtl3D = true;
     bool FModified = false;
     bool FSettingText = false;
+    bool FFitWhenShown = false;  // the text changed while the box was off screen
     // The formatting rectangle (EM_SETRECT/EM_GETRECT) in widget coordinates, as the text
     // margins inside the frame of a one-line edit.
     void SetFormattingRect(const TRect& r);

@@ -382,6 +382,10 @@ bool RouteEvent(TControl* control, QWidget* widget, QEvent* e, const std::functi
             if (widget == control->Widget())
                 control->WidgetGeometryChanged();
             break;
+        case QEvent::Show:
+            if (widget == control->Widget())
+                control->WidgetShown();
+            break;
         case QEvent::Close:
             if (auto* form = dynamic_cast<TCustomForm*>(control)) {
                 e->ignore();
@@ -1329,11 +1333,24 @@ String ContainerCaption(const TControl* control)
 }  // namespace
 
 // A control of a design still loading is named when it is loaded, after its labels.
+namespace {
+
+// A widget's name or description is set only when it changes: each setting tells the
+// accessibility clients, and a number box's text changes it on every new value.
+void SetIfChanged(QWidget* widget, QString (QWidget::*get)() const, void (QWidget::*set)(const QString&),
+                  const QString& value)
+{
+    if ((widget->*get)() != value)
+        (widget->*set)(value);
+}
+
+}  // namespace
+
 void TControl::UpdateAccessibility()
 {
     if (!FWidget || ComponentState().Contains(csLoading))
         return;
-    FWidget->setObjectName(vt::ToQString(Name()));
+    SetIfChanged(FWidget, &QWidget::objectName, &QWidget::setObjectName, vt::ToQString(Name()));
     String name = AccessibleCaption();
     if (name.empty() && !IsCaptionLabel()) {
         if (const TControl* label = NamingLabel(this))
@@ -1342,7 +1359,7 @@ void TControl::UpdateAccessibility()
             name = ContainerCaption(this);
     }
     const bool wasNamed = !FWidget->accessibleName().isEmpty();
-    FWidget->setAccessibleName(vt::ToQString(name));
+    SetIfChanged(FWidget, &QWidget::accessibleName, &QWidget::setAccessibleName, vt::ToQString(name));
     // A label that gains or loses its caption appears to a screen reader, or goes.
     if (IsCaptionLabel() && wasNamed == name.empty()) {
         QAccessible::State changed;
@@ -1352,8 +1369,9 @@ void TControl::UpdateAccessibility()
     }
     // An editable list's text part answers to the list's name.
     if (auto* combo = qobject_cast<QComboBox*>(FWidget); combo && combo->lineEdit())
-        combo->lineEdit()->setAccessibleName(vt::ToQString(name));
-    FWidget->setAccessibleDescription(vt::ToQString(FHint.empty() ? Name() : FHint));
+        SetIfChanged(combo->lineEdit(), &QWidget::accessibleName, &QWidget::setAccessibleName, vt::ToQString(name));
+    SetIfChanged(FWidget, &QWidget::accessibleDescription, &QWidget::setAccessibleDescription,
+                 vt::ToQString(FHint.empty() ? Name() : FHint));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -296,6 +296,8 @@ public:
     // The widget was moved or resized by Qt: kinds whose geometry Qt owns (top-level windows,
     // tab pages) take it over.
     virtual void WidgetGeometryChanged();
+    // The widget comes on screen (its window or page is shown): work left for then is done.
+    virtual void WidgetShown() {}
 
 protected:
     // Kinds with their own Qt widget pass it here; it must be a vt::Bridged<> widget.

@@ -242,6 +242,19 @@ TEST_F(StdCtrlsTest, ABoxShowsTheStartOfALongTextAndAWideFigureWhole)
     EXPECT_EQ(static_cast<QLineEdit*>(city->Widget())->cursorPosition(), 12);
 }
 
+// A figure put in while its box is off screen is fitted once the box is shown.
+TEST_F(StdCtrlsTest, AWideFigurePutInOffScreenShowsWholeWhenShown)
+{
+    auto* amount = Place<TEdit>("Edit2", 8, 40, 80);
+    const auto* line = static_cast<const QLineEdit*>(amount->Widget());
+    const qreal normalSize = line->font().pointSizeF();
+    amount->SetText("$99,999,999.99");
+    form->Show();
+    vt::ProcessEventsUntilIdle();
+    EXPECT_LT(line->font().pointSizeF(), normalSize);
+    EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->width() - 4);
+}
+
 // A radio group is one stop of the tab order, at its checked button; the arrows move the choice.
 TEST_F(StdCtrlsTest, RadioGroupIsOneTabStopMovedByTheArrows)
 {
