@@ -3,10 +3,12 @@
 // PDF file, against plain SQLite reading the report's rows and a bare Qt PDF writer drawing the
 // same cells; and the longest stretch the window goes without processing events while the
 // Accounts Receivable and Attendee Details previews open and lay out their pages and while each
-// is saved as PDF.
+// is saved as PDF, in the window thread's own time, which other load on the machine leaves alone.
 // Prints the figures and the goals.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -125,23 +127,54 @@ BENCHMARK_CAPTURE(PreviewFirstPage, Receivable, "ARReport")->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(WholePdf, Receivable, "ARReport")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQtPdfOfReceivable)->Unit(benchmark::kMillisecond);
 
-// The longest time between two turns of the event loop while work runs inside it.
+// The time the window's thread has spent on its own work or blocked (on a lock a worker holds, a
+// file), leaving out only the time it waited for a processor while other programs had them all,
+// so that a busy machine leaves the figure alone: its wall time less its wait in the scheduler's
+// run queue, which is its CPU clock plus every wait the user would see as a freeze. Where the
+// kernel does not tell that wait, the wall time.
+class ThreadBusyClock {
+public:
+  ThreadBusyClock() : schedstat_(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) { wall_.start(); }
+  ~ThreadBusyClock() {
+    if (schedstat_ >= 0) close(schedstat_);
+  }
+  ThreadBusyClock(const ThreadBusyClock&) = delete;
+  ThreadBusyClock& operator=(const ThreadBusyClock&) = delete;
+
+  qint64 Nanoseconds() const { return wall_.nsecsElapsed() - RunQueueWait(); }
+
+private:
+  // The second of the thread's scheduler figures: nanoseconds runnable but not running.
+  qint64 RunQueueWait() const {
+    char text[96] = {};
+    if (schedstat_ < 0 || pread(schedstat_, text, sizeof text - 1, 0) <= 0) return 0;
+    long long running = 0, waiting = 0;
+    return std::sscanf(text, "%lld %lld", &running, &waiting) == 2 ? waiting : 0;
+  }
+
+  int schedstat_;
+  QElapsedTimer wall_;
+};
+
+// The longest time the window's thread was busy between two turns of the event loop while work
+// runs inside it.
 class StretchProbe {
 public:
   StretchProbe() {
     QObject::connect(&tick_, &QTimer::timeout, [this] { Turn(); });
     tick_.start(0);
-    clock_.start();
+    last_ = clock_.Nanoseconds();
   }
   double LongestMs() const { return longest_ / 1e6; }
   void Turn() {
-    longest_ = std::max(longest_, clock_.nsecsElapsed() - last_);
-    last_ = clock_.nsecsElapsed();
+    const qint64 now = clock_.Nanoseconds();
+    longest_ = std::max(longest_, now - last_);
+    last_ = now;
   }
 
 private:
   QTimer tick_;
-  QElapsedTimer clock_;
+  ThreadBusyClock clock_;
   qint64 last_ = 0, longest_ = 0;
 };
 

@@ -86,9 +86,9 @@ BandRenderer::TextStyle::TextStyle(int pixels, bool bold)
       }()),
       metrics(font) {}
 
-BandRenderer::BandRenderer(const ReportDocument& document)
-    : document_(document), body_(9, false), bold_(9, true), heading_(11, true), title_(16, true),
-      small_(8, false) {
+BandRenderer::Fonts::Fonts() : body(9, false), bold(9, true), heading(11, true), title(16, true), small(8, false) {}
+
+BandRenderer::BandRenderer(const ReportDocument& document) : document_(document) {
   const ReportDefinition& report = document.Definition();
   double total = 0;
   for (size_t i = 0; i < report.Columns.size(); ++i)
@@ -129,16 +129,17 @@ std::vector<BandRenderer::HeaderLine> BandRenderer::HeaderLines() const {
   if (report.Letter) {
     const String cityLine = Trim(document_.Company("City") + ", " + document_.Company("State") + "  " +
                                  document_.Company("ZipCode"));
-    return {{&title_, Measure(title_, document_.Company("CompanyName")), Qt::AlignHCenter, 4},
-            {&body_, Measure(body_, document_.Company("Address")), Qt::AlignHCenter, 0},
-            {&body_, Measure(body_, cityLine == "," ? String() : cityLine), Qt::AlignHCenter, 0},
-            {&body_, Measure(body_, document_.Company("PhoneNumber")), Qt::AlignHCenter, 24},
-            {&body_, Measure(body_, FormatDateTime("mmmm d, yyyy", Date())), Qt::AlignLeft, 24}};
+    return {{&Fonts::title, Measure(fonts_.title, document_.Company("CompanyName")), Qt::AlignHCenter, 4},
+            {&Fonts::body, Measure(fonts_.body, document_.Company("Address")), Qt::AlignHCenter, 0},
+            {&Fonts::body, Measure(fonts_.body, cityLine == "," ? String() : cityLine), Qt::AlignHCenter, 0},
+            {&Fonts::body, Measure(fonts_.body, document_.Company("PhoneNumber")), Qt::AlignHCenter, 24},
+            {&Fonts::body, Measure(fonts_.body, FormatDateTime("mmmm d, yyyy", Date())), Qt::AlignLeft, 24}};
   }
-  std::vector<HeaderLine> lines = {{&heading_, Measure(heading_, document_.Company("CompanyName")), Qt::AlignLeft, 2},
-                                   {&title_, Measure(title_, report.Title), Qt::AlignLeft, 2}};
+  std::vector<HeaderLine> lines = {
+      {&Fonts::heading, Measure(fonts_.heading, document_.Company("CompanyName")), Qt::AlignLeft, 2},
+      {&Fonts::title, Measure(fonts_.title, report.Title), Qt::AlignLeft, 2}};
   if (!report.Subtitle.empty() && document_.RowCount() > 0)
-    lines.push_back({&body_, Measure(body_, document_.FillTemplate(report.Subtitle, 0)), Qt::AlignLeft, 0});
+    lines.push_back({&Fonts::body, Measure(fonts_.body, document_.FillTemplate(report.Subtitle, 0)), Qt::AlignLeft, 0});
   lines.back().gapAfter += 8;
   return lines;
 }
@@ -146,12 +147,12 @@ std::vector<BandRenderer::HeaderLine> BandRenderer::HeaderLines() const {
 void BandRenderer::MeasureHeader() {
   header_ = HeaderLines();
   top_ = kMargin;
-  for (const HeaderLine& line : header_) top_ += line.style->metrics.height() + line.gapAfter;
+  for (const HeaderLine& line : header_) top_ += (fonts_.*line.style).metrics.height() + line.gapAfter;
   if (document_.Definition().Letter || detailColumns_.empty()) return;
   double titles = 0;
   for (size_t k = 0; k < detailColumns_.size(); ++k) {
-    titles_.push_back(Measure(bold_, document_.Definition().Columns[detailColumns_[k]].Caption));
-    titles = std::max(titles, TextHeight(bold_, widths_[k] - 2 * kPad, titles_.back()));
+    titles_.push_back(Measure(fonts_.bold, document_.Definition().Columns[detailColumns_[k]].Caption));
+    titles = std::max(titles, TextHeight(fonts_.bold, widths_[k] - 2 * kPad, titles_.back()));
   }
   titlesHeight_ = titles + 2 * kPad + 4;
   if (!titlesInBody_) top_ += titlesHeight_;
@@ -202,8 +203,8 @@ void BandRenderer::DrawShrunk(QPainter& painter, const TextStyle& style, double 
   painter.restore();
 }
 
-const BandRenderer::TextStyle& BandRenderer::GroupStyle(size_t level) const {
-  return level == 0 ? heading_ : bold_;
+BandRenderer::TextStyle BandRenderer::Fonts::*BandRenderer::GroupStyle(size_t level) {
+  return level == 0 ? &Fonts::heading : &Fonts::bold;
 }
 
 // A group without a heading text has a heading block that takes no room.
@@ -212,9 +213,9 @@ BandRenderer::Block BandRenderer::Heading(size_t level, int row, bool continued)
   Block heading{BlockKind::GroupHeader, row, static_cast<int>(level), -1, group.NewPage && !continued};
   heading.continued = continued;
   if (group.HeaderText.empty()) return heading;
-  heading.cells.push_back(
-      Measure(GroupStyle(level), document_.FillTemplate(group.HeaderText, row) + (continued ? " (continued)" : "")));
-  heading.height = TextHeight(GroupStyle(level), ContentWidth(), heading.cells[0]) + 8;
+  const TextStyle& style = fonts_.*GroupStyle(level);
+  heading.cells.push_back(Measure(style, document_.FillTemplate(group.HeaderText, row) + (continued ? " (continued)" : "")));
+  heading.height = TextHeight(style, ContentWidth(), heading.cells[0]) + 8;
   return heading;
 }
 
@@ -226,10 +227,10 @@ String BandRenderer::DetailText(int row, size_t k) const {
 
 BandRenderer::Block BandRenderer::Detail(int row) const {
   Block detail{BlockKind::Detail, row};
-  double height = body_.metrics.height();
+  double height = fonts_.body.metrics.height();
   for (size_t k = 0; k < detailColumns_.size(); ++k) {
-    detail.cells.push_back(Measure(body_, DetailText(row, k)));
-    height = std::max(height, TextHeight(body_, widths_[k] - 2 * kPad, detail.cells.back()));
+    detail.cells.push_back(Measure(fonts_.body, DetailText(row, k)));
+    height = std::max(height, TextHeight(fonts_.body, widths_[k] - 2 * kPad, detail.cells.back()));
   }
   detail.height = height + 2 * kPad;
   return detail;
@@ -241,7 +242,7 @@ double BandRenderer::LabelWidth() const { return ContentWidth() / 2 * 0.5; }
 double BandRenderer::ValueWidth() const { return ContentWidth() / 2 - LabelWidth() - 2 * kPad; }
 
 double BandRenderer::CardItemHeight(const Cell& label, const Cell& value) const {
-  return std::max(TextHeight(bold_, LabelWidth() - kPad, label), TextHeight(body_, ValueWidth(), value));
+  return std::max(TextHeight(fonts_.bold, LabelWidth() - kPad, label), TextHeight(fonts_.body, ValueWidth(), value));
 }
 
 // A footer's text runs up to the first column with a total.
@@ -255,11 +256,11 @@ double BandRenderer::FooterLabelWidth() const {
 BandRenderer::Block BandRenderer::Footer(BlockKind kind, size_t index, const String& text) const {
   const Totals& totals = closed_[index];
   Block footer{kind, totals.first, static_cast<int>(index)};
-  footer.cells.push_back(Measure(bold_, document_.FillTemplate(text, totals.first, totals.count)));
-  footer.height = TextHeight(bold_, FooterLabelWidth(), footer.cells[0]) + 10;
+  footer.cells.push_back(Measure(fonts_.bold, document_.FillTemplate(text, totals.first, totals.count)));
+  footer.height = TextHeight(fonts_.bold, FooterLabelWidth(), footer.cells[0]) + 10;
   for (size_t column : detailColumns_)
     footer.cells.push_back(document_.Definition().Columns[column].Total
-                               ? Measure(bold_, AmountText(column, totals.sums[column]))
+                               ? Measure(fonts_.bold, AmountText(column, totals.sums[column]))
                                : Cell());
   return footer;
 }
@@ -335,8 +336,8 @@ void BandRenderer::QueueCard(int row) {
     Block line{BlockKind::CardLine, row, waiting, second};
     for (int column : {waiting, second}) {
       if (column < 0) continue;
-      line.cells.push_back(Measure(bold_, columns[column].Caption + ":"));
-      line.cells.push_back(Measure(body_, document_.Text(row, column)));
+      line.cells.push_back(Measure(fonts_.bold, columns[column].Caption + ":"));
+      line.cells.push_back(Measure(fonts_.body, document_.Text(row, column)));
       line.height = std::max(line.height, CardItemHeight(line.cells.end()[-2], line.cells.back()));
     }
     line.height += kPad;
@@ -347,8 +348,8 @@ void BandRenderer::QueueCard(int row) {
     if (columns[i].Band != ReportBand::Card) continue;
     if (columns[i].FieldName.empty()) {
       flush(-1);
-      Block heading{BlockKind::CardHeading, row, static_cast<int>(i), -1, false, heading_.metrics.height() + 6};
-      heading.cells.push_back(Measure(heading_, columns[i].Caption));
+      Block heading{BlockKind::CardHeading, row, static_cast<int>(i), -1, false, fonts_.heading.metrics.height() + 6};
+      heading.cells.push_back(Measure(fonts_.heading, columns[i].Caption));
       pending_.push_back(std::move(heading));
     } else if (waiting < 0) {
       waiting = static_cast<int>(i);
@@ -394,8 +395,9 @@ void BandRenderer::QueueLetter(int row) {
     }
     addressed = addressed || address;
     Block paragraph{BlockKind::Paragraph, row, static_cast<int>(i)};
-    paragraph.cells.push_back(Measure(body_, text));
-    paragraph.height = address ? body_.metrics.height() : TextHeight(body_, ContentWidth(), paragraph.cells[0]) + 12;
+    paragraph.cells.push_back(Measure(fonts_.body, text));
+    paragraph.height =
+        address ? fonts_.body.metrics.height() : TextHeight(fonts_.body, ContentWidth(), paragraph.cells[0]) + 12;
     pending_.push_back(std::move(paragraph));
   }
   if (pending_.size() > first) pending_[first].newPage = true;
@@ -496,94 +498,102 @@ int BandRenderer::PageCount() {
 void BandRenderer::PaintPage(QPainter& painter, int page) {
   while (page >= PagesLaidOut() && LayOutNextPage()) {
   }
+  PaintLaidOutPage(painter, page, fonts_);
+}
+
+void BandRenderer::PaintLaidOutPage(QPainter& painter, int page, const Fonts& fonts) const {
   if (page < 0 || page >= PagesLaidOut()) return;
   painter.save();
   painter.setPen(Qt::black);
-  PaintHeader(painter);
-  for (const Block& block : pages_[page]) PaintBlock(painter, block);
-  if (!document_.Definition().Letter) PaintFooter(painter, page);
+  PaintHeader(painter, fonts);
+  for (const Block& block : pages_[page]) PaintBlock(painter, fonts, block);
+  if (!document_.Definition().Letter) PaintFooter(painter, fonts, page);
   painter.restore();
 }
 
-void BandRenderer::PaintHeader(QPainter& painter) const {
+void BandRenderer::PaintHeader(QPainter& painter, const Fonts& fonts) const {
   double y = kMargin;
   for (const HeaderLine& line : header_) {
-    DrawText(painter, *line.style, kMargin, y, ContentWidth(), line.alignment, line.text);
-    y += line.style->metrics.height() + line.gapAfter;
+    const TextStyle& style = fonts.*line.style;
+    DrawText(painter, style, kMargin, y, ContentWidth(), line.alignment, line.text);
+    y += style.metrics.height() + line.gapAfter;
   }
-  if (!document_.Definition().Letter && !detailColumns_.empty() && !titlesInBody_) PaintColumnTitles(painter, y);
+  if (!document_.Definition().Letter && !detailColumns_.empty() && !titlesInBody_)
+    PaintColumnTitles(painter, fonts, y);
 }
 
-void BandRenderer::PaintColumnTitles(QPainter& painter, double y) const {
+void BandRenderer::PaintColumnTitles(QPainter& painter, const Fonts& fonts, double y) const {
   for (size_t k = 0; k < detailColumns_.size(); ++k)
-    DrawText(painter, bold_, lefts_[k] + kPad, y + kPad, widths_[k] - 2 * kPad,
+    DrawText(painter, fonts.bold, lefts_[k] + kPad, y + kPad, widths_[k] - 2 * kPad,
              AlignmentOf(document_.Definition().Columns[detailColumns_[k]].Alignment), titles_[k]);
   const double line = y + titlesHeight_ - 3;
   painter.drawLine(QPointF(kMargin, line), QPointF(kMargin + ContentWidth(), line));
 }
 
-void BandRenderer::PaintFooter(QPainter& painter, int page) const {
+void BandRenderer::PaintFooter(QPainter& painter, const Fonts& fonts, int page) const {
   const double y = Bottom() + 6;
   painter.drawLine(QPointF(kMargin, y), QPointF(kMargin + ContentWidth(), y));
-  DrawText(painter, small_, kMargin, y + 3, ContentWidth(), Qt::AlignLeft,
-           Measure(small_, "Printed " + DateToStr(Date())));
+  DrawText(painter, fonts.small, kMargin, y + 3, ContentWidth(), Qt::AlignLeft,
+           Measure(fonts.small, "Printed " + DateToStr(Date())));
   const String number = complete_ ? Format("Page %d of %d", {page + 1, PagesLaidOut()}) : Format("Page %d", {page + 1});
-  DrawText(painter, small_, kMargin, y + 3, ContentWidth(), Qt::AlignRight, Measure(small_, number));
+  DrawText(painter, fonts.small, kMargin, y + 3, ContentWidth(), Qt::AlignRight, Measure(fonts.small, number));
 }
 
-void BandRenderer::PaintBlock(QPainter& painter, const Block& block) const {
+void BandRenderer::PaintBlock(QPainter& painter, const Fonts& fonts, const Block& block) const {
   const ReportDefinition& report = document_.Definition();
   switch (block.kind) {
     case BlockKind::GroupHeader:
       if (!block.cells.empty())
-        DrawText(painter, GroupStyle(block.item), kMargin, block.y + 4, ContentWidth(), Qt::AlignLeft, block.cells[0]);
+        DrawText(painter, fonts.*GroupStyle(block.item), kMargin, block.y + 4, ContentWidth(), Qt::AlignLeft,
+                 block.cells[0]);
       break;
     case BlockKind::CardHeading:
-      DrawText(painter, heading_, kMargin, block.y + 4, ContentWidth(), Qt::AlignLeft, block.cells[0]);
+      DrawText(painter, fonts.heading, kMargin, block.y + 4, ContentWidth(), Qt::AlignLeft, block.cells[0]);
       painter.drawLine(QPointF(kMargin, block.y + block.height - 3),
                        QPointF(kMargin + ContentWidth(), block.y + block.height - 3));
       break;
     case BlockKind::CardLine:
-      PaintCardItem(painter, block.cells[0], block.cells[1], kMargin, block.y);
+      PaintCardItem(painter, fonts, block.cells[0], block.cells[1], kMargin, block.y);
       if (block.cells.size() > 2)
-        PaintCardItem(painter, block.cells[2], block.cells[3], kMargin + ContentWidth() / 2, block.y);
+        PaintCardItem(painter, fonts, block.cells[2], block.cells[3], kMargin + ContentWidth() / 2, block.y);
       break;
     case BlockKind::ColumnTitles:
-      PaintColumnTitles(painter, block.y);
+      PaintColumnTitles(painter, fonts, block.y);
       break;
     case BlockKind::Detail:
       for (size_t k = 0; k < detailColumns_.size(); ++k)
-        DrawText(painter, body_, lefts_[k] + kPad, block.y + kPad, widths_[k] - 2 * kPad,
+        DrawText(painter, fonts.body, lefts_[k] + kPad, block.y + kPad, widths_[k] - 2 * kPad,
                  AlignmentOf(report.Columns[detailColumns_[k]].Alignment), block.cells[k]);
       break;
     case BlockKind::GroupFooter:
-      PaintTotals(painter, block);
+      PaintTotals(painter, fonts, block);
       break;
     case BlockKind::ReportFooter:
       painter.drawLine(QPointF(kMargin, block.y + 1), QPointF(kMargin + ContentWidth(), block.y + 1));
-      PaintTotals(painter, block);
+      PaintTotals(painter, fonts, block);
       break;
     case BlockKind::Paragraph:
-      DrawText(painter, body_, kMargin, block.y, ContentWidth(), Qt::AlignLeft, block.cells[0]);
+      DrawText(painter, fonts.body, kMargin, block.y, ContentWidth(), Qt::AlignLeft, block.cells[0]);
       break;
   }
 }
 
-void BandRenderer::PaintTotals(QPainter& painter, const Block& block) const {
+void BandRenderer::PaintTotals(QPainter& painter, const Fonts& fonts, const Block& block) const {
   const std::vector<ReportColumn>& columns = document_.Definition().Columns;
   for (size_t k = 0; k < detailColumns_.size(); ++k) {
     const size_t column = detailColumns_[k];
     if (!columns[column].Total) continue;
     painter.drawLine(QPointF(lefts_[k] + kPad, block.y + 3), QPointF(lefts_[k] + widths_[k] - kPad, block.y + 3));
-    DrawText(painter, bold_, lefts_[k] + kPad, block.y + 5, widths_[k] - 2 * kPad,
+    DrawText(painter, fonts.bold, lefts_[k] + kPad, block.y + 5, widths_[k] - 2 * kPad,
              AlignmentOf(columns[column].Alignment), block.cells[k + 1]);
   }
-  DrawText(painter, bold_, kMargin, block.y + 5, FooterLabelWidth(), Qt::AlignLeft, block.cells[0]);
+  DrawText(painter, fonts.bold, kMargin, block.y + 5, FooterLabelWidth(), Qt::AlignLeft, block.cells[0]);
 }
 
-void BandRenderer::PaintCardItem(QPainter& painter, const Cell& label, const Cell& value, double left, double y) const {
-  DrawText(painter, bold_, left, y, LabelWidth() - kPad, Qt::AlignLeft, label);
-  DrawText(painter, body_, left + LabelWidth(), y, ValueWidth(), Qt::AlignLeft, value);
+void BandRenderer::PaintCardItem(QPainter& painter, const Fonts& fonts, const Cell& label, const Cell& value,
+                                 double left, double y) const {
+  DrawText(painter, fonts.bold, left, y, LabelWidth() - kPad, Qt::AlignLeft, label);
+  DrawText(painter, fonts.body, left + LabelWidth(), y, ValueWidth(), Qt::AlignLeft, value);
 }
 
 }  // namespace vt

@@ -27,7 +27,24 @@ class ReportDocument;
 struct ReportColumn;
 
 class BandRenderer {
+  struct TextStyle {
+    TextStyle(int pixels, bool bold);
+    QFont font;
+    QFontMetricsF metrics;
+  };
+
 public:
+  // The fonts pages are painted in. Qt's fonts serve one thread at a time, so a thread other
+  // than the window's paints in a set of its own.
+  class Fonts {
+  public:
+    Fonts();
+
+  private:
+    friend class BandRenderer;
+    TextStyle body, bold, heading, title, small;
+  };
+
   explicit BandRenderer(const ReportDocument& document);
 
   // Letter paper, turned for landscape reports.
@@ -44,6 +61,9 @@ public:
   int PageCount();
   // Paints a page (0-based), laying out the pages before it first.
   void PaintPage(QPainter& painter, int page);
+  // Paints a page laid out already in the fonts given. The laid-out pages are only read, so a
+  // thread of its own may paint them while the window shows them.
+  void PaintLaidOutPage(QPainter& painter, int page, const Fonts& fonts) const;
 
 private:
   enum class BlockKind { GroupHeader, CardHeading, CardLine, ColumnTitles, Detail, GroupFooter, ReportFooter, Paragraph };
@@ -70,13 +90,8 @@ private:
     std::vector<long long> sums;  // per column, in 1/10,000
   };
   using Page = std::vector<Block>;
-  struct TextStyle {
-    TextStyle(int pixels, bool bold);
-    QFont font;
-    QFontMetricsF metrics;
-  };
   struct HeaderLine {
-    const TextStyle* style;
+    TextStyle Fonts::*style;
     Cell text;
     int alignment;  // Qt::Alignment
     double gapAfter;
@@ -106,7 +121,7 @@ private:
                        int alignment, const Cell& cell);
   static void DrawShrunk(QPainter& painter, const TextStyle& style, double left, double top, double width,
                          const Cell& number);
-  const TextStyle& GroupStyle(size_t level) const;
+  static TextStyle Fonts::*GroupStyle(size_t level);
   Block Heading(size_t level, int row, bool continued) const;
   String DetailText(int row, size_t k) const;
   Block Detail(int row) const;
@@ -117,15 +132,16 @@ private:
   double ValueWidth() const;
   String AmountText(size_t column, long long units) const;
 
-  void PaintHeader(QPainter& painter) const;
-  void PaintColumnTitles(QPainter& painter, double y) const;
-  void PaintFooter(QPainter& painter, int page) const;
-  void PaintBlock(QPainter& painter, const Block& block) const;
-  void PaintTotals(QPainter& painter, const Block& block) const;
-  void PaintCardItem(QPainter& painter, const Cell& label, const Cell& value, double left, double y) const;
+  void PaintHeader(QPainter& painter, const Fonts& fonts) const;
+  void PaintColumnTitles(QPainter& painter, const Fonts& fonts, double y) const;
+  void PaintFooter(QPainter& painter, const Fonts& fonts, int page) const;
+  void PaintBlock(QPainter& painter, const Fonts& fonts, const Block& block) const;
+  void PaintTotals(QPainter& painter, const Fonts& fonts, const Block& block) const;
+  void PaintCardItem(QPainter& painter, const Fonts& fonts, const Cell& label, const Cell& value, double left,
+                     double y) const;
 
   const ReportDocument& document_;
-  TextStyle body_, bold_, heading_, title_, small_;
+  Fonts fonts_;  // the window's: laying out and the preview
   std::vector<size_t> detailColumns_;
   std::vector<int> runningSlot_;  // per detail column, its place among the running sums; -1 none
   std::vector<double> lefts_, widths_;  // per detail column, scaled to the page

@@ -1,8 +1,9 @@
 // The preview window. Only the page on screen is painted; the layout of the remaining pages
 // runs in short slices from a zero-interval timer, so the window answers while a long report
 // is still being paginated, and the page count appears once it is known. A command that needs
-// every page (Last Page, Print, Save as PDF) lays out the rest and writes its pages one step at
-// a time, answering the window between steps, with its progress and a Cancel below the page.
+// every page (Last Page, Print, Save as PDF) lays out the rest a page a step, answering the window
+// between steps, with its progress and a Cancel below the page; Print prints its pages so too,
+// Save as PDF writes them on a thread of its own, the window answering until it is done.
 #include "reports/ReportPreview.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@ namespace vt {
 namespace {
 constexpr int kZoomSteps[] = {50, 75, 100, 125, 150, 200};
 constexpr qint64 kLayoutSliceMs = 20;
+constexpr int kLookInMs = 10;
 
 QString Q(const String& text) { return QString::fromStdString(text); }
 }  // namespace
@@ -103,6 +105,18 @@ public:
     progress_.Reached(done);
     QCoreApplication::processEvents();
     if (cancelled_) Abort();
+  }
+  // The window answers until the saving on its own thread has finished; Cancel asks it to stop,
+  // and the window answers on until it has.
+  void Await(BackgroundPdf& saving) {
+    QTimer lookIn;  // wakes the waiting loop to tell the progress
+    lookIn.start(kLookInMs);
+    while (!saving.Finished()) {
+      progress_.Reached(saving.PagesSaved());
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      if (cancelled_) saving.Cancel();
+    }
+    saving.Check();
   }
   void Cancel(bool closing) {
     cancelled_ = true;
@@ -317,7 +331,8 @@ void ReportPreview::SaveAsPdf() {
   if (!dialog.Execute()) return;
   LayOutRest();
   OutputRun run(this, renderer_->PagesLaidOut(), "pages saved");
-  WritePdf(*renderer_, dialog.FileName(), [&run](int done, int) { run.Step(done); });
+  BackgroundPdf saving(*renderer_, dialog.FileName());
+  run.Await(saving);
 }
 
 void ReportPreview::Print() {

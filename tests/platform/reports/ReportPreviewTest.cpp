@@ -13,12 +13,10 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <regex>
-#include <thread>
 
 #include "reports/BandRenderer.h"
 #include "reports/ReportHost.h"
@@ -27,6 +25,7 @@
 #include "tests/fixtures/PdfText.h"
 #include "tests/platform/reports/ReportCamp.h"
 #include "ui/dialogs/DialogResponder.h"
+#include "ui/forms/Forms.h"
 #include "ui/testing/UiTesting.h"
 
 namespace {
@@ -110,6 +109,14 @@ TEST_F(ReportPreviewTest, SavesTheReportAsPdf) {
   const String text = vt::test::PdfText(file);
   EXPECT_NE(text.find("Smith"), String::npos);
   EXPECT_EQ(text.find("Jones"), String::npos);
+
+  // A file that cannot be written is told, and the commands answer again.
+  const String nowhere = data.camp.Folder() + "no such folder/room list.pdf";
+  responder.AnswerFile(nowhere).Answer(mrOk);
+  Trigger(preview, "Save as PDF...");
+  EXPECT_EQ(responder.Last().Text.rfind("The report could not be saved as " + nowhere + ": ", 0), 0u)
+      << responder.Last().Text;
+  EXPECT_TRUE(preview->findChild<QToolBar*>()->isEnabled());
 }
 
 // Keyboard alone: Tab walks every command in the order the tool bar shows them and comes back to
@@ -154,19 +161,20 @@ TEST_F(ReportPreviewTest, EveryCommandIsReachedByTabAndItsUsualKey) {
   EXPECT_TRUE(vt::OpenReportPreviews().empty());
 }
 
-// Save as PDF tells its pages below the page as it goes; Cancel stops it, and the file of that
-// name is left as it was, with nothing written beside it.
+// Save as PDF tells its pages below the page as it goes while the window answers; Cancel stops
+// it, and the file of that name is left as it was, with nothing written beside it.
 TEST_F(ReportPreviewTest, ASaveShowsItsPagesAndCancelLeavesNoPartOfTheReport) {
-  vt::ReportPreview* preview = vt::PreviewReport(data.camp.DatabasePath(), "Attendees", "");
+  // A card a page for thousands of attendees: the saving runs long after its status shows.
+  data.camp.Execute("INSERT INTO Attendees (LastName, FirstName) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                    "SELECT i + 1 FROM n WHERE i < 3000) SELECT 'Many' || i, 'Al' FROM n");
+  vt::ReportPreview* preview = vt::PreviewReport(data.camp.DatabasePath(), "AttendeesInfo", "");
   vt::ProcessEventsUntilIdle();
-  ASSERT_GE(preview->Renderer().PageCount(), 3);
+  ASSERT_GE(preview->Renderer().PageCount(), 3000);
   const String file = data.camp.Folder() + "attendees.pdf";
   std::ofstream(file) << "an older file";
   const auto before = std::filesystem::directory_iterator(data.camp.Folder());
   const size_t files = std::distance(std::filesystem::begin(before), std::filesystem::end(before));
 
-  // The first page's step takes longer than a tenth of a second, so the status shows at a later
-  // step; Cancel is pressed once it does.
   String status;
   std::function<void()> cancelWhenShown = [&] {
     for (QLabel* label : preview->findChildren<QLabel*>())
@@ -174,15 +182,12 @@ TEST_F(ReportPreviewTest, ASaveShowsItsPagesAndCancelLeavesNoPartOfTheReport) {
     if (status.empty()) return QTimer::singleShot(0, preview, cancelWhenShown);
     preview->findChild<QPushButton*>()->click();
   };
-  QTimer::singleShot(0, preview, [&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    QTimer::singleShot(0, preview, cancelWhenShown);
-  });
+  QTimer::singleShot(0, preview, cancelWhenShown);
   vt::DialogResponder responder;
   responder.AnswerFile(file);
   Trigger(preview, "Save as PDF...");
 
-  EXPECT_TRUE(std::regex_match(status, std::regex("[0-9]+ of [0-9]+ pages saved"))) << status;
+  EXPECT_TRUE(std::regex_match(status, std::regex("[0-9,]+ of [0-9,]+ pages saved"))) << status;
   EXPECT_EQ(ReadFile(file), "an older file");
   const auto after = std::filesystem::directory_iterator(data.camp.Folder());
   EXPECT_EQ(size_t(std::distance(std::filesystem::begin(after), std::filesystem::end(after))), files);
