@@ -4,7 +4,7 @@
 // same cells; and the longest stretch the window goes without processing events while the
 // Accounts Receivable and Attendee Details previews open and lay out their pages and while each
 // is saved as PDF, in the window thread's own time, which other load on the machine leaves alone.
-// Prints the figures and the goals.
+// Each is the median of three runs; the ratios compare CPU time. Prints the figures and the goals.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -119,13 +119,13 @@ void BM_BareQtPdfOfReceivable(benchmark::State& state) {
   }
 }
 
-BENCHMARK_CAPTURE(PlainRead, Attendees, "Attendees")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PreviewFirstPage, Attendees, "Attendees")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholePdf, Attendees, "Attendees")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PlainRead, Receivable, "ARReport")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PreviewFirstPage, Receivable, "ARReport")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholePdf, Receivable, "ARReport")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareQtPdfOfReceivable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainRead, Attendees, "Attendees")->Apply(vt::Steadily);
+BENCHMARK_CAPTURE(PreviewFirstPage, Attendees, "Attendees")->Apply(vt::Steadily);
+BENCHMARK_CAPTURE(WholePdf, Attendees, "Attendees")->Apply(vt::Steadily);
+BENCHMARK_CAPTURE(PlainRead, Receivable, "ARReport")->Apply(vt::Steadily);
+BENCHMARK_CAPTURE(PreviewFirstPage, Receivable, "ARReport")->Apply(vt::Steadily);
+BENCHMARK_CAPTURE(WholePdf, Receivable, "ARReport")->Apply(vt::Steadily);
+BENCHMARK(BM_BareQtPdfOfReceivable)->Apply(vt::Steadily);
 
 // The time the window's thread has spent on its own work or blocked (on a lock a worker holds, a
 // file), leaving out only the time it waited for a processor while other programs had them all,
@@ -209,8 +209,9 @@ void PrintStretches(const char* report) {
               saving);
 }
 
-void PrintRatio(const char* name, double time, double baseline, const char* baselineName, double goal) {
-  std::printf("%s = %.3f s; %.2f x %s (goal: at most %.2f)\n", name, time / 1000, time / baseline, baselineName, goal);
+void PrintRatio(const char* name, double cpuTime, double baseline, const char* baselineName, double goal) {
+  std::printf("%s = %.3f s CPU; %.2f x %s (goal: at most %.2f)\n", name, cpuTime / 1000, cpuTime / baseline,
+              baselineName, goal);
 }
 
 }  // namespace
@@ -232,8 +233,10 @@ int main(int argc, char** argv) {
     std::printf("WholePdf/Attendees = %.2f s (goal: under 10 s); %.1f x PlainRead/Attendees\n", whole / 1000,
                 whole / plain);
   }
-  const double arPlain = time("PlainRead/Receivable"), arFirst = time("PreviewFirstPage/Receivable");
-  const double arWhole = time("WholePdf/Receivable"), bare = time("BM_BareQtPdfOfReceivable");
+  // The ratios compare the work done, in CPU time, so that other load leaves them alone.
+  auto work = [&](const char* name) { return reporter.Of(name).cpuTime; };
+  const double arPlain = work("PlainRead/Receivable"), arFirst = work("PreviewFirstPage/Receivable");
+  const double arWhole = work("WholePdf/Receivable"), bare = work("BM_BareQtPdfOfReceivable");
   if (arPlain > 0 && arFirst > 0) PrintRatio("PreviewFirstPage/Receivable", arFirst, arPlain, "PlainRead/Receivable", 1.5);
   if (arWhole > 0 && bare > 0) PrintRatio("WholePdf/Receivable", arWhole, bare, "BM_BareQtPdfOfReceivable", 1.5);
   PrintStretches("ARReport");
