@@ -4,6 +4,7 @@
 
 #include "db/ADODB.h"
 #include "db/Connection.h"
+#include "db/Fields.h"
 #include "reports/WhereCondition.h"
 #include "rtl/DateTime.h"
 #include "rtl/FloatFormat.h"
@@ -111,12 +112,19 @@ String ReportDocument::NoValueText(int row, TField* field) const {
 String ReportDocument::Text(int row, size_t column) const {
   const ReportColumn& definition = definition_.Columns[column];
   if (!columnFields_[column]) return FillTemplate(definition.Caption, row, 0, definition.DisplayFormat);
+  if ((definition.Total || definition.RunningSum) && !Amount(row, column)) return kUnreadableAmount;
   return FieldText(row, columnFields_[column], definition.DisplayFormat);
 }
 
-double ReportDocument::Number(int row, size_t column) const {
-  const Variant value = rows_->FieldValueAt(row + 1, columnFields_[column]);
-  return value.IsNull() ? 0 : value.AsDouble();
+// A currency column's field finds an amount beyond the range itself; a computed amount (the
+// ledgers' columns) has no declared type and reads as any number, so it is checked here.
+std::optional<Currency> ReportDocument::Amount(int row, size_t column) const {
+  TField* field = columnFields_[column];
+  std::optional<Currency> amount = Currency();
+  rows_->ReadRowAt(row + 1, [&] {
+    if (field->IsUnreadable() || (!field->IsNull() && !TryFloatToCurr(field->AsFloat(), *amount))) amount.reset();
+  });
+  return amount;
 }
 
 bool ReportDocument::IsNull(int row, size_t column) const {
