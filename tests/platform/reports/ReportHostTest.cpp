@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <regex>
@@ -251,25 +250,35 @@ TEST_F(ReportHostTest, AnUnreadableStoredTotalPrintsAsUnreadable) {
 
 // A payment another program stored beyond the currency range: its row prints it as unreadable,
 // and so does every sum that takes it in (the running balance from its row on, the person's
-// and the session's totals of its column); the sums beside them still print as amounts.
+// and the session's totals of its column, the receivables summed per person); the sums beside
+// them still print as amounts.
 TEST_F(ReportHostTest, SumsOverAnUnreadableAmountPrintAsUnreadable) {
   data.camp.Connection()->Close();
   const vt::test::ProgramEnding written = vt::test::RunCommand(
       "sqlite3 '" + data.camp.DatabasePath() + "' \"UPDATE AttendeeTrx SET AmountPaid = -1e20 WHERE CheckNo = '1002'\"");
   ASSERT_EQ(written.status, 0) << written.output;
   const String ledger = Print("SessionLedgerReport", "SessionID = " + Week1());
+  const String receivable = Print("ARReport", "");
   const String smith = ledger.substr(ledger.find("Smith, Ann"));  // its check numbers
   const struct {
-    const char* line;
+    const String& report;
+    String line;
     std::vector<long long> amounts;
     int unreadable;
   } lines[] = {
-      {"1001", {10000, 35000}, 0},          {"1002", {}, 2},
-      {"1003", {10}, 1},                    {"Balance of Smith, Ann", {45000, 0}, 2},
-      {"Balance of O'Neil, Bob", {25000, 0, 0, 25000}, 0}, {"Session totals", {70000, 0}, 2},
+      {smith, "1001", {10000, 35000}, 0},
+      {smith, "1002", {}, 2},
+      {smith, "1003", {10}, 1},
+      {ledger, "Balance of Smith, Ann", {45000, 0}, 2},
+      {ledger, "Balance of O'Neil, Bob", {25000, 0, 0, 25000}, 0},
+      {ledger, "Session totals", {70000, 0}, 2},
+      {receivable, "Smith", {45000, 0}, 2},
+      {receivable, "Total of session " + Week1(), {70000, 0}, 2},
+      {receivable, "Total of session " + IntToStr(data.week2), {79069, 0, 45000, 34069}, 0},
+      {receivable, "All sessions", {179069, 30000}, 2},
   };
   for (const auto& expected : lines) {
-    const String line = LineWith(std::isdigit(expected.line[0]) ? smith : ledger, expected.line);
+    const String line = LineWith(expected.report, expected.line);
     EXPECT_EQ(Cents(line), expected.amounts) << line;
     int unreadable = 0;
     for (size_t at = line.find("(unreadable)"); at != String::npos; at = line.find("(unreadable)", at + 1)) ++unreadable;
