@@ -51,16 +51,20 @@ CREATE TABLE ReportColumns (
 
 -- The ledgers' rows as what they are: a charge (an invoice on the chaperone side), the credit of
 -- a removal, or a payment (a check number, or none); amounts also in whole 1/10,000 (Units), so
--- that sums over many rows stay exact to the cent.
+-- that sums over many rows stay exact to the cent (no amount is 0). An amount another program
+-- stored beyond the currency range has no Units: a sum takes it in as 9e999 (infinity, which a
+-- report prints as unreadable), so it is never a made-up figure.
 CREATE VIEW AttendeeLedger AS
 SELECT PaymentID, CamperID, SessionID, DatePaid, CheckNo, AmountPaid,
-       CAST(ROUND(AmountPaid * 10000) AS INTEGER) AS Units,
+       CASE WHEN AmountPaid IS NULL THEN 0
+            WHEN abs(AmountPaid) < 922337203685477 THEN CAST(ROUND(AmountPaid * 10000) AS INTEGER) END AS Units,
        CASE WHEN CheckNo = 'Charge' THEN 'Charge' WHEN CheckNo = 'Credit' THEN 'Credit' ELSE 'Payment' END AS Kind
 FROM AttendeeTrx;
 
 CREATE VIEW ChaperoneLedger AS
 SELECT PaymentID, ChaperoneID, SessionID, DatePaid, CheckNo, AmountPaid,
-       CAST(ROUND(AmountPaid * 10000) AS INTEGER) AS Units,
+       CASE WHEN AmountPaid IS NULL THEN 0
+            WHEN abs(AmountPaid) < 922337203685477 THEN CAST(ROUND(AmountPaid * 10000) AS INTEGER) END AS Units,
        CASE WHEN CheckNo = 'Invoice' THEN 'Invoice' WHEN CheckNo = 'Credit' THEN 'Credit' ELSE 'Payment' END AS Kind
 FROM ChaperoneTrx;
 
@@ -165,10 +169,10 @@ INSERT INTO ReportDefinitions (ReportName, Title, RecordSource, OrderBy, Subtitl
  'SELECT t.SessionID AS SessionID, t.CamperID,
          CASE WHEN a.CamperID IS NULL THEN ''(deleted attendee)'' ELSE a.LastName END AS LastName,
          CASE WHEN a.CamperID IS NULL THEN ''Code '' || t.CamperID ELSE a.FirstName END AS FirstName,
-         SUM(CASE WHEN t.Kind = ''Charge'' THEN t.Units ELSE 0 END) / 10000.0 AS Charges,
-         SUM(CASE WHEN t.Kind = ''Credit'' THEN -t.Units ELSE 0 END) / 10000.0 AS Credits,
-         SUM(CASE WHEN t.Kind = ''Payment'' THEN -t.Units ELSE 0 END) / 10000.0 AS Payments,
-         SUM(t.Units) / 10000.0 AS Balance,
+         SUM(COALESCE(CASE WHEN t.Kind = ''Charge'' THEN t.Units ELSE 0 END, 9e999)) / 10000.0 AS Charges,
+         SUM(COALESCE(CASE WHEN t.Kind = ''Credit'' THEN -t.Units ELSE 0 END, 9e999)) / 10000.0 AS Credits,
+         SUM(COALESCE(CASE WHEN t.Kind = ''Payment'' THEN -t.Units ELSE 0 END, 9e999)) / 10000.0 AS Payments,
+         SUM(COALESCE(t.Units, 9e999)) / 10000.0 AS Balance,
          CASE WHEN s.SessionID IS NULL THEN ''(deleted session)'' ELSE s.Description END AS SessionDescription, s.BeginDate AS SessionBegin, s.EndDate AS SessionEnd
   FROM AttendeeLedger t LEFT JOIN Attendees a ON a.CamperID = t.CamperID
   LEFT JOIN Sessions s ON s.SessionID = t.SessionID
@@ -193,10 +197,10 @@ INSERT INTO ReportDefinitions (ReportName, Title, RecordSource, OrderBy, Subtitl
  'SELECT t.SessionID AS SessionID, t.ChaperoneID,
          CASE WHEN c.ChaperoneID IS NULL THEN ''(deleted chaperone)'' ELSE c.LastName END AS LastName,
          CASE WHEN c.ChaperoneID IS NULL THEN ''Code '' || t.ChaperoneID ELSE c.FirstName END AS FirstName,
-         SUM(CASE WHEN t.Kind = ''Invoice'' THEN t.Units ELSE 0 END) / 10000.0 AS Invoiced,
-         SUM(CASE WHEN t.Kind = ''Credit'' THEN -t.Units ELSE 0 END) / 10000.0 AS Credits,
-         SUM(CASE WHEN t.Kind = ''Payment'' THEN -t.Units ELSE 0 END) / 10000.0 AS Paid,
-         SUM(t.Units) / 10000.0 AS Balance,
+         SUM(COALESCE(CASE WHEN t.Kind = ''Invoice'' THEN t.Units ELSE 0 END, 9e999)) / 10000.0 AS Invoiced,
+         SUM(COALESCE(CASE WHEN t.Kind = ''Credit'' THEN -t.Units ELSE 0 END, 9e999)) / 10000.0 AS Credits,
+         SUM(COALESCE(CASE WHEN t.Kind = ''Payment'' THEN -t.Units ELSE 0 END, 9e999)) / 10000.0 AS Paid,
+         SUM(COALESCE(t.Units, 9e999)) / 10000.0 AS Balance,
          CASE WHEN s.SessionID IS NULL THEN ''(deleted session)'' ELSE s.Description END AS SessionDescription, s.BeginDate AS SessionBegin, s.EndDate AS SessionEnd
   FROM ChaperoneLedger t LEFT JOIN Chaperones c ON c.ChaperoneID = t.ChaperoneID
   LEFT JOIN Sessions s ON s.SessionID = t.SessionID

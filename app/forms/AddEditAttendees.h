@@ -3,6 +3,8 @@
 // enrol the attendee, remove an enrolment and take payments (AttendeeMoney.cpp).
 #pragma once
 
+#include <functional>
+
 #include "app/forms/NewRowStart.h"
 #include "rtl/Currency.h"
 #include "rtl/StrUtils.h"
@@ -144,6 +146,10 @@ private:
   void JumpTo(char Key, TTabSheet* page, TWinControl* control);
 
   // AttendeeMoney.cpp
+  void SignUp();
+  void Remove();
+  void Pay();
+  void GiveUpWhenDeleted(const std::function<void()>& operation);
   void RebuildOpenSessions();
   void ShowAmountDue();
   void ShowAmountDue(Currency due);

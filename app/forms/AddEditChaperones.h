@@ -2,6 +2,8 @@
 // sessions the chaperone is signed up for, the ledger, and the pay list with its payments.
 #pragma once
 
+#include <functional>
+
 #include "app/forms/NewRowStart.h"
 #include "rtl/Currency.h"
 #include "ui/forms/Forms.h"
@@ -126,6 +128,12 @@ private:
   void FillShirtSizes();
   void ShowEnrolments();
   void FillSessionTypes();
+  // ChaperoneMoney.cpp
+  void SignUp();
+  void Remove();
+  void AddToPayList();
+  void Pay();
+  void GiveUpWhenDeleted(const std::function<void()>& operation);
   // The pay list is a scratch area: emptied on activation, by Clear and after each payment.
   void EmptyPayList();
   // The pay list as stored, and the payroll total its sum.

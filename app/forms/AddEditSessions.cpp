@@ -129,11 +129,9 @@ void TAddEditSessionsForm::DBEdit2Exit(TObject*) {
 }
 
 void TAddEditSessionsForm::ShowStoredSession() {
-  TADOQuery* sessions = SQLDataModule->qSessions;
   vt::ReopenOnSameRow(SQLDataModule->tSessionSessionTypes);
   ShowRooms();
-  if (sessions->State() == dsInsert || vt::RowExists("Sessions", "SessionID = " + vt::CurrentSessionId())) return;
-  vt::CloseOverDeletedRecord(this, sessions);
+  vt::CloseIfRecordDeleted(this, SQLDataModule->qSessions, "Sessions", "SessionID");
 }
 
 void TAddEditSessionsForm::ShowStoredAfterRefusal(const std::function<void()>& command) {

@@ -8,6 +8,7 @@
 #include "app/RoomPlaces.h"
 #include "app/SQLData.h"
 #include "app/forms/AddEditAttendees.h"
+#include "app/forms/EditorFrame.h"
 #include "app/forms/EnrolmentMoney.h"
 #include "app/forms/MainQueries.h"
 #include "components/edits/CurrEdit.h"
@@ -97,6 +98,16 @@ void ShowItems(TStrings* shown, const std::vector<String>& items) {
 
 }  // namespace
 
+// After each money operation, refused or not, an attendee another copy of the program deleted
+// meanwhile is given up and the editor closes, so that no window lists the attendee any more.
+void TAddEditAttendeesForm::BitBtn2Click(TObject*) { GiveUpWhenDeleted([this] { SignUp(); }); }
+void TAddEditAttendeesForm::BitBtn3Click(TObject*) { GiveUpWhenDeleted([this] { Remove(); }); }
+void TAddEditAttendeesForm::BitBtn4Click(TObject*) { GiveUpWhenDeleted([this] { Pay(); }); }
+
+void TAddEditAttendeesForm::GiveUpWhenDeleted(const std::function<void()>& operation) {
+  vt::RunThenCloseIfRecordDeleted(this, Attendees(), "Attendees", "CamperID", operation);
+}
+
 // Its scratch query is not the enrolment's, so each is read again only as far as it changed.
 void TAddEditAttendeesForm::RebuildOpenSessions() {
   TADOQuery* open = SQLDataModule->qMisc6;
@@ -109,7 +120,7 @@ void TAddEditAttendeesForm::RebuildOpenSessions() {
 }
 
 // Sign Up: the attendee joins the selected session with the chosen type and is charged its price.
-void TAddEditAttendeesForm::BitBtn2Click(TObject* Sender) {
+void TAddEditAttendeesForm::SignUp() {
   int roommate = 0, teammate = 0;
   const bool withRoommate = RequestedCamper(ComboBox4->Text(), roommate);
   const bool withTeammate = RequestedCamper(ComboBox5->Text(), teammate);
@@ -162,7 +173,7 @@ void TAddEditAttendeesForm::BitBtn2Click(TObject* Sender) {
 
 // Remove: the enrolment selected in the attendee's sessions goes, its cost is credited back and
 // its room gets the place back.
-void TAddEditAttendeesForm::BitBtn3Click(TObject* Sender) {
+void TAddEditAttendeesForm::Remove() {
   TADOQuery* enrolments = SQLDataModule->qAttendeeSession;
   if (!enrolments->Active() || enrolments->IsEmpty()) {
     Refuse("This " + AttendeeNoun() + " is not signed up for any active " + SessionNoun() + "s");
@@ -216,7 +227,7 @@ void TAddEditAttendeesForm::ShowStoredMoney() {
 // Pay: a check against the enrolment chosen in the open-sessions list, never more than is owed:
 // first than what the editor shows, then than what is stored when the transaction has begun
 // (another copy of the program may have taken a payment meanwhile).
-void TAddEditAttendeesForm::BitBtn4Click(TObject* Sender) {
+void TAddEditAttendeesForm::Pay() {
   if (ComboBox3->ItemIndex() <= 0 || Edit2->Text().empty() || VtCalcEdit1->Text().empty()) return;
   Currency amount, due;
   if (!vt::ReadAmount(VtCalcEdit1, amount) || !vt::ReadAmount(VtCalcEdit2, due)) return;

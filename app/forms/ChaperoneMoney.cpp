@@ -5,6 +5,7 @@
 #include "app/RoomPlaces.h"
 #include "app/SQLData.h"
 #include "app/forms/AddEditChaperones.h"
+#include "app/forms/EditorFrame.h"
 #include "app/forms/EnrolmentMoney.h"
 #include "app/forms/MainQueries.h"
 #include "components/edits/CurrEdit.h"
@@ -63,7 +64,18 @@ TADOQuery* RequireEnrolment(const String& sessionId, const String& chaperoneId) 
 
 }  // namespace
 
-void TAddEditChaperonesForm::BitBtn2Click(TObject* Sender) {
+// After each operation that can be refused, a chaperone another copy of the program deleted
+// meanwhile is given up and the editor closes, so that no window lists the chaperone any more.
+void TAddEditChaperonesForm::BitBtn2Click(TObject*) { GiveUpWhenDeleted([this] { SignUp(); }); }
+void TAddEditChaperonesForm::BitBtn3Click(TObject*) { GiveUpWhenDeleted([this] { Remove(); }); }
+void TAddEditChaperonesForm::BitBtn11Click(TObject*) { GiveUpWhenDeleted([this] { AddToPayList(); }); }
+void TAddEditChaperonesForm::BitBtn4Click(TObject*) { GiveUpWhenDeleted([this] { Pay(); }); }
+
+void TAddEditChaperonesForm::GiveUpWhenDeleted(const std::function<void()>& operation) {
+  vt::RunThenCloseIfRecordDeleted(this, SQLDataModule->qChaperones, "Chaperones", "ChaperoneID", operation);
+}
+
+void TAddEditChaperonesForm::SignUp() {
   TADOQuery* type = OpenScratch(SQLDataModule->qMisc5, "Select * From SessionSessionTypes Where SessionID = " +
                                                           CurrentSessionId() + " AND Description = " +
                                                           vt::SqlQuote(ComboBox6->Text()));
@@ -107,7 +119,7 @@ void TAddEditChaperonesForm::BitBtn2Click(TObject* Sender) {
 
 // The enrolment's own fee is credited, its room gets the place back, the credit names the
 // removed enrolment's session, and its row leaves the pay list (there is nothing left to pay).
-void TAddEditChaperonesForm::BitBtn3Click(TObject* Sender) {
+void TAddEditChaperonesForm::Remove() {
   TADOQuery* active = SQLDataModule->qChaperoneSession;
   const String chaperone = ChaperoneNoun();
   if (active->IsEmpty()) {
@@ -133,7 +145,7 @@ void TAddEditChaperonesForm::BitBtn3Click(TObject* Sender) {
 
 // The selected enrolment into the pay list, checked against what is stored: the enrolment and
 // the list as another copy of the program may have changed them.
-void TAddEditChaperonesForm::BitBtn11Click(TObject* Sender) {
+void TAddEditChaperonesForm::AddToPayList() {
   TADOTable* enrolments = SQLDataModule->tChaperoneSessions;
   Currency amount;
   if (enrolments->IsEmpty() || !vt::ReadAmount(VtCalcEdit2, amount) || amount == Currency()) return;
@@ -196,7 +208,7 @@ void TAddEditChaperonesForm::BitBtn5Click(TObject* Sender) {
 // Every row of the pay list is paid with the one check; a list another copy of the program
 // changed, or a row that asks for more than its enrolment owes now (it was paid or removed
 // meanwhile), refuses the whole payment.
-void TAddEditChaperonesForm::BitBtn4Click(TObject* Sender) {
+void TAddEditChaperonesForm::Pay() {
   TADOTable* payList = SQLDataModule->tPayChaperones;
   if (payList->IsEmpty() || PayrollTotal() == Currency()) return;
   const Currency shown = PayrollTotal();

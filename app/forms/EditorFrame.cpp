@@ -5,6 +5,7 @@
 #include "app/SQLData.h"
 #include "app/forms/FormDesigner.h"
 #include "app/forms/Main.h"
+#include "app/forms/MainQueries.h"
 #include "db/DataSet.h"
 #include "db/Fields.h"
 #include "ui/controls/Buttons.h"
@@ -197,6 +198,23 @@ void CloseEditor(TForm* editor) {
 void CloseOverDeletedRecord(TForm* editor, TDataSet* master) {
   EndPending(master, false, false);
   CloseEditor(editor);
+}
+
+void CloseIfRecordDeleted(TForm* editor, TDataSet* master, const char* table, const char* keyColumn) {
+  TField* key = master->FieldByName(keyColumn);
+  if (master->State() == dsInsert || key->IsNull()) return;
+  if (!RowExists(table, String(keyColumn) + " = " + IntToStr(key->AsInteger()))) CloseOverDeletedRecord(editor, master);
+}
+
+void RunThenCloseIfRecordDeleted(TForm* editor, TDataSet* master, const char* table, const char* keyColumn,
+                                 const std::function<void()>& command) {
+  try {
+    command();
+  } catch (...) {
+    CloseIfRecordDeleted(editor, master, table, keyColumn);
+    throw;
+  }
+  CloseIfRecordDeleted(editor, master, table, keyColumn);
 }
 
 void ZipLookup(TCustomMaskEdit* zip, TDataSet* master, const char* cityField, const char* stateField) {

@@ -78,6 +78,17 @@ void CloseEditor(TForm* editor);
 // again and the editor closes as Done closes it, so every window shows what is stored.
 void CloseOverDeletedRecord(TForm* editor, TDataSet* master);
 
+// After a command of an editor, refused or not: when another copy of the program deleted the
+// stored record the editor holds (table has no row with the master row's key, a column of whole
+// numbers), the editor gives it up as CloseOverDeletedRecord does. A new record not stored yet
+// is kept.
+void CloseIfRecordDeleted(TForm* editor, TDataSet* master, const char* table, const char* keyColumn);
+
+// Runs a command of an editor, then CloseIfRecordDeleted, whether the command went through, was
+// refused or raised; what it raised goes on to the error report.
+void RunThenCloseIfRecordDeleted(TForm* editor, TDataSet* master, const char* table, const char* keyColumn,
+                                 const std::function<void()>& command);
+
 // ZipLookup, the exit of a zip edit: the City and State of the zip's first five characters in
 // tZipCodes go into the master row's city and state columns; an empty zip, or one that is not
 // listed, changes nothing.

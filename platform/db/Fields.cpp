@@ -36,8 +36,6 @@ Storage StorageOf(TFieldType type) {
 
 const char* const kTrueText = "True";
 const char* const kFalseText = "False";
-// What a cell shows for an amount the field cannot read.
-const char* const kUnreadableAmount = "(unreadable)";
 
 double CellNumber(const vt::RowSet& rows, const vt::Cell& cell) {
   switch (cell.type) {
@@ -463,7 +461,7 @@ void TField::SetAsBoolean(bool value) {
 
 String TField::GetText(bool displayText) const {
   CellRead read = Read();
-  if (read.Null()) return displayText && StorageOf(dataType_) == Storage::Money && IsUnreadable() ? kUnreadableAmount : "";
+  if (read.Null()) return displayText && StorageOf(dataType_) == Storage::Money && IsUnreadable() ? vt::kUnreadableAmount : "";
   switch (StorageOf(dataType_)) {
     case Storage::Integer: {
       const String& format = displayText ? displayFormat_ : editFormat_;
@@ -611,6 +609,8 @@ void TFields::Move(TField* field, int index) {
 }
 
 namespace vt {
+
+const char* const kUnreadableAmount = "(unreadable)";
 
 TField* CreateField(TFieldType type, TComponent* owner) {
   switch (type) {

@@ -286,4 +286,6 @@ TField* CreateField(TFieldType type, TComponent* owner);
 TFieldType FieldTypeOfDeclaration(const String& declaration, bool autoIncrement, int& size);
 // Whether values of the type compare as text (Locate, filters) rather than as numbers or dates.
 bool IsTextType(TFieldType type);
+// What a cell shows for an amount no field can read: one beyond the currency range.
+extern const char* const kUnreadableAmount;
 }  // namespace vt

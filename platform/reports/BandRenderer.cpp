@@ -6,16 +6,15 @@
 #include "reports/BandRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <numeric>
 
 #include <QPainter>
 #include <QTextLayout>
 
+#include "db/Fields.h"
 #include "reports/ReportDocument.h"
 #include "rtl/DateTime.h"
-#include "rtl/FloatFormat.h"
 #include "rtl/Format.h"
 #include "rtl/Locale.h"
 
@@ -29,9 +28,6 @@ constexpr double kPageFooter = 20;
 constexpr double kPad = 2;
 
 QString Q(const String& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// Money is a whole number of 1/10,000: summed as such, it stays exact.
-long long Units(double value) { return std::llround(value * 10000); }
 
 // Lines break between words, and inside a word (an e-mail address) only where it alone is wider
 // than the box, so nothing is cut off at a column's edge. Returns the height of the lines.
@@ -107,13 +103,13 @@ BandRenderer::BandRenderer(const ReportDocument& document) : document_(document)
   size_t runningCount = 0;
   for (size_t column : detailColumns_)
     runningSlot_.push_back(report.Columns[column].RunningSum ? static_cast<int>(runningCount++) : -1);
-  running_.assign(runningCount, 0);
+  running_.assign(runningCount, Currency());
   titlesInBody_ = !report.Letter && !detailColumns_.empty() &&
                   std::any_of(report.Columns.begin(), report.Columns.end(),
                               [](const ReportColumn& column) { return column.Band == ReportBand::Card; });
   openHeadings_.assign(report.Groups.size(), -1);
   open_.assign(report.Groups.size() + 1,
-               Totals{document.RowCount() > 0 ? 0 : -1, 0, std::vector<long long>(report.Columns.size())});
+               Totals{document.RowCount() > 0 ? 0 : -1, 0, std::vector<Sum>(report.Columns.size(), Currency())});
   MeasureHeader();
 }
 
@@ -265,10 +261,17 @@ BandRenderer::Block BandRenderer::Footer(BlockKind kind, size_t index, const Str
   return footer;
 }
 
-String BandRenderer::AmountText(size_t column, long long units) const {
+String BandRenderer::AmountText(size_t column, const Sum& sum) const {
+  if (!sum) return kUnreadableAmount;
   const String& format = document_.Definition().Columns[column].DisplayFormat;
-  const double amount = static_cast<double>(units) / 10000;
-  return format.empty() ? FloatToStr(amount) : FormatFloat(format, amount);
+  return format.empty() ? CurrToStr(*sum) : FormatCurr(format, *sum);
+}
+
+void BandRenderer::AddTo(Sum& sum, const Sum& amount) {
+  if (!sum) return;
+  if (!amount || (*amount > Currency() ? *sum > Currency::Max() - *amount : *sum < Currency::Min() - *amount))
+    return sum.reset();
+  *sum += *amount;
 }
 
 // --- turning rows into blocks ---
@@ -308,21 +311,21 @@ void BandRenderer::Count(int row) {
   for (Totals& totals : open_) ++totals.count;
   for (size_t column : detailColumns_) {
     if (!columns[column].Total) continue;
-    const long long units = Units(document_.Number(row, column));
-    for (Totals& totals : open_) totals.sums[column] += units;
+    const Sum amount = document_.Amount(row, column);
+    for (Totals& totals : open_) AddTo(totals.sums[column], amount);
   }
 }
 
 // Every row takes its running sums, so that a row's are found by its number.
 void BandRenderer::RunOn(int row) {
   for (size_t k = 0; k < detailColumns_.size(); ++k)
-    if (runningSlot_[k] >= 0) running_[runningSlot_[k]] += Units(document_.Number(row, detailColumns_[k]));
+    if (runningSlot_[k] >= 0) AddTo(running_[runningSlot_[k]], document_.Amount(row, detailColumns_[k]));
   runningByRow_.insert(runningByRow_.end(), running_.begin(), running_.end());
 }
 
 void BandRenderer::QueueGroupStart(size_t level, int row) {
-  open_[level] = Totals{row, 0, std::vector<long long>(document_.Definition().Columns.size())};
-  std::fill(running_.begin(), running_.end(), 0);
+  open_[level] = Totals{row, 0, std::vector<Sum>(document_.Definition().Columns.size(), Currency())};
+  std::fill(running_.begin(), running_.end(), Currency());
   pending_.push_back(Heading(level, row, false));
   if (level == 0) QueueCard(row);
   titlesQueued_ = false;

@@ -4,19 +4,22 @@
 // A group that runs onto the next page has its heading repeated there, marked as continued; a
 // group's totals stay on the page of its last row. Column titles head every page of a list, and
 // in a report of cards (one person's details, then a table) they stand above each table.
-// Sums are kept in whole 1/10,000 so that money totals are exact; a running-sum column prints
-// the sum so far within the innermost group.
+// Sums are kept in currency so that money totals are exact; a running-sum column prints the sum
+// so far within the innermost group. A sum that takes in an amount no one can read, or that
+// leaves the currency range, prints as unreadable.
 // Pages are laid out one at a time, so the first can be shown before the rest exist.
 // Coordinates are points (72 to the inch); the painter is scaled to its device by the caller.
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
 
+#include "rtl/Currency.h"
 #include "rtl/StrUtils.h"
 
 class QPainter;
@@ -84,10 +87,12 @@ private:
     bool continued = false;  // a group heading repeated on the next page
     std::vector<Cell> cells = {};  // the texts it prints, in the order it paints them
   };
+  // A sum of amounts; none once it took in one that is none.
+  using Sum = std::optional<Currency>;
   struct Totals {
     int first = -1;  // the first row counted
     int count = 0;
-    std::vector<long long> sums;  // per column, in 1/10,000
+    std::vector<Sum> sums;  // per column
   };
   using Page = std::vector<Block>;
   struct HeaderLine {
@@ -130,7 +135,8 @@ private:
   Block Footer(BlockKind kind, size_t totals, const String& text) const;
   double LabelWidth() const;
   double ValueWidth() const;
-  String AmountText(size_t column, long long units) const;
+  String AmountText(size_t column, const Sum& sum) const;
+  static void AddTo(Sum& sum, const Sum& amount);
 
   void PaintHeader(QPainter& painter, const Fonts& fonts) const;
   void PaintColumnTitles(QPainter& painter, const Fonts& fonts, double y) const;
@@ -158,8 +164,8 @@ private:
   std::deque<Block> pending_;
   std::vector<Totals> open_;    // per group level, the report's totals last
   std::vector<Totals> closed_;  // the totals footers print
-  std::vector<long long> running_;       // the running sums of the current group
-  std::vector<long long> runningByRow_;  // row * running_.size() + slot: the sum printed
+  std::vector<Sum> running_;       // the running sums of the current group
+  std::vector<Sum> runningByRow_;  // row * running_.size() + slot: the sum printed
   std::vector<int> openHeadings_;        // per group level, the row of its heading on a page; -1 none
   std::vector<Page> pages_;
 };

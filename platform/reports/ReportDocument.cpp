@@ -2,8 +2,11 @@
 // then the rows read once, sorted as the definition says. Values are formatted as printed here.
 #include "reports/ReportDocument.h"
 
+#include <cmath>
+
 #include "db/ADODB.h"
 #include "db/Connection.h"
+#include "db/Fields.h"
 #include "reports/WhereCondition.h"
 #include "rtl/DateTime.h"
 #include "rtl/FloatFormat.h"
@@ -22,6 +25,16 @@ String ChoiceText(const String& format, bool value) {
 }
 
 bool IsDateType(TFieldType type) { return type == ftDate || type == ftDateTime || type == ftTime; }
+
+// Below 1e11 every whole number of 1/10,000 has a double of its own, which rounding reads back
+// exactly (and quickly, for the many rows of a report); beyond, the exact conversion decides
+// and refuses what leaves the currency range, an infinity or NaN.
+std::optional<Currency> AmountOf(double number) {
+  if (std::fabs(number) < 1e11) return Currency::FromCount(std::llround(number * Currency::Scale));
+  Currency amount;
+  if (!TryFloatToCurr(number, amount)) return std::nullopt;
+  return amount;
+}
 
 }  // namespace
 
@@ -111,12 +124,19 @@ String ReportDocument::NoValueText(int row, TField* field) const {
 String ReportDocument::Text(int row, size_t column) const {
   const ReportColumn& definition = definition_.Columns[column];
   if (!columnFields_[column]) return FillTemplate(definition.Caption, row, 0, definition.DisplayFormat);
+  if ((definition.Total || definition.RunningSum) && !Amount(row, column)) return kUnreadableAmount;
   return FieldText(row, columnFields_[column], definition.DisplayFormat);
 }
 
-double ReportDocument::Number(int row, size_t column) const {
-  const Variant value = rows_->FieldValueAt(row + 1, columnFields_[column]);
-  return value.IsNull() ? 0 : value.AsDouble();
+// A currency column's field finds an amount beyond the range itself (and reads it as null); a
+// computed amount (the ledgers' columns) has no declared type and reads as any number.
+std::optional<Currency> ReportDocument::Amount(int row, size_t column) const {
+  TField* field = columnFields_[column];
+  const Variant value = rows_->FieldValueAt(row + 1, field);
+  if (!value.IsNull()) return AmountOf(value.AsDouble());
+  bool unreadable = false;
+  rows_->ReadRowAt(row + 1, [&] { unreadable = field->IsUnreadable(); });
+  return unreadable ? std::nullopt : std::optional<Currency>(Currency());
 }
 
 bool ReportDocument::IsNull(int row, size_t column) const {

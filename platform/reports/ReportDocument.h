@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "reports/ReportDefinition.h"
+#include "rtl/Currency.h"
 #include "rtl/Variant.h"
 
 class TADOConnection;
@@ -26,10 +28,12 @@ public:
   int RowCount() const { return rowCount_; }
 
   // The column's value in a row (0-based) as printed, its display format applied; a column
-  // without a field prints its caption filled in, its display format used for the dates.
+  // without a field prints its caption filled in, its display format used for the dates. A
+  // column that is summed prints a value that is no amount (Amount) as unreadable.
   String Text(int row, size_t column) const;
-  // The column's value as a number, for totals; 0 when empty.
-  double Number(int row, size_t column) const;
+  // The column's value as an amount, for sums: 0 when empty; none when it is no amount of the
+  // currency range (another program stored it beyond the range).
+  std::optional<Currency> Amount(int row, size_t column) const;
   bool IsNull(int row, size_t column) const;
   // The group field's value in a row, compared to find where a group starts.
   Variant GroupValue(int row, size_t level) const;

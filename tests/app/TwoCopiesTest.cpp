@@ -532,6 +532,72 @@ const SessionGone kSessionsGone[] = {
 INSTANTIATE_TEST_SUITE_P(ChangedOrDeleted, SessionEditorAfterTheOtherCopy, ::testing::ValuesIn(kSessionsGone),
                          [](const auto& c) { return String(c.param.name); });
 
+// A command of the attendee or chaperone editor after the other copy deleted the person (one in
+// no session): refused with the reason and nothing typed or charged is stored; the editor then
+// gives the person up (it closes) and the main window's grid no longer lists them.
+struct PersonCommandAfterDeletion {
+  const char* name;
+  bool chaperone;
+  Move prepare;         // in the editor, after a first name was typed
+  const char* command;  // the click and its answers
+  const char* reason;   // a box of the refusal says it
+};
+
+class PersonCommandAfterTheOtherCopy : public TwoCopies,
+                                       public ::testing::WithParamInterface<PersonCommandAfterDeletion> {
+protected:
+  // The keys of the rows a main window grid shows.
+  static std::vector<int> Listed(TDBGrid* grid, const char* key) {
+    TDataSet* rows = grid->DataSource()->DataSet();
+    std::vector<int> ids;
+    for (int row = 1; row <= rows->RecordCount(); ++row) ids.push_back(rows->FieldValueAt(row, rows->FieldByName(key)).AsInteger());
+    return ids;
+  }
+};
+
+TEST_P(PersonCommandAfterTheOtherCopy, IsRefusedAndEveryWindowShowsThePersonGone) {
+  const PersonCommandAfterDeletion& c = GetParam();
+  const String editor = c.chaperone ? "chaperone" : "attendee";
+  const int person = c.chaperone ? coach : unenrolled;
+  const char* key = c.chaperone ? "ChaperoneID" : "CamperID";
+  const String table = c.chaperone ? "Chaperones" : "Attendees";
+  Move open = {"open " + editor + " " + IntToStr(person), String("type ") + (c.chaperone ? "DBEdit1" : "DBEdit3") + " Typed"};
+  open.insert(open.end(), c.prepare.begin(), c.prepare.end());
+  const Shown shown = Interleave(
+      "aba", {open, {c.command}},
+      {{"main", String("page ") + (c.chaperone ? "TabSheet2" : "TabSheet1"), "select " + editor + " " + IntToStr(person),
+        "act acDelete yes ok"}});
+  SCOPED_TRACE("a showed: " + Joined(shown.a) + "; b showed: " + Joined(shown.b));
+  ExpectNoFault(Joined(shown.a) + Joined(shown.b));
+  ASSERT_EQ(shown.a.size(), 2u);
+  EXPECT_NE(Joined({shown.a[1]}).find(c.reason), String::npos);
+  EXPECT_FALSE((c.chaperone ? static_cast<TForm*>(AddEditChaperonesForm) : AddEditAttendeesForm)->Visible())
+      << "the editor holds no person that is gone";
+  const std::vector<int> listed = Listed(c.chaperone ? MainForm->DBGrid4 : MainForm->DBGrid1, key);
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), person), 0) << "the main window lists the deleted person";
+  EXPECT_EQ(int(listed.size()), camp.Value("SELECT COUNT(*) FROM " + table).AsInteger()) << "the main window lists";
+  EXPECT_EQ(camp.Value("SELECT COUNT(*) FROM " + table + " WHERE FirstName = 'Typed' OR " + key + " = " +
+                       IntToStr(person)).AsInteger(), 0);
+  for (const String& rows : c.chaperone ? std::vector<String>{"ChaperoneSession", "ChaperoneTrx", "PayChaperones"}
+                                        : std::vector<String>{"AttendeeSession", "AttendeeTrx"})
+    EXPECT_EQ(camp.Value("SELECT COUNT(*) FROM " + rows + " WHERE " + key + " = " + IntToStr(person)).AsInteger(), 0)
+        << rows;
+  ExpectEverythingAgrees(c.name);
+}
+
+const char* const kPersonDeleted = "The record was deleted by another user after it was read, so your changes were not saved.";
+
+const PersonCommandAfterDeletion kPersonCommandsAfterDeletion[] = {
+    {"AttendeeSignUp", false, {"page TabSheet5"}, "click BitBtn2 yes ok", kPersonDeleted},
+    {"AttendeeRemove", false, {"page TabSheet5"}, "click BitBtn3 ok", "This Attendee is not signed up for any active Sessions"},
+    {"AttendeeDoneDiscarding", false, {}, "click BitBtn1 yes no yes", kPersonDeleted},
+    {"ChaperoneSignUp", true, {"page TabSheet2"}, "click BitBtn2 yes ok", kPersonDeleted},
+    {"ChaperoneDoneDiscarding", true, {}, "click BitBtn1 yes no yes", kPersonDeleted},
+};
+
+INSTANTIATE_TEST_SUITE_P(Deleted, PersonCommandAfterTheOtherCopy, ::testing::ValuesIn(kPersonCommandsAfterDeletion),
+                         [](const auto& c) { return String(c.param.name); });
+
 // Each copy types over one field of a record and saves.
 struct PlainEdit {
   const char* editor;

@@ -248,6 +248,44 @@ TEST_F(ReportHostTest, AnUnreadableStoredTotalPrintsAsUnreadable) {
   EXPECT_EQ(Cents(LineWith(details, "Total Credits")), (std::vector<long long>{2500})) << details;
 }
 
+// A payment another program stored beyond the currency range: its row prints it as unreadable,
+// and so does every sum that takes it in (the running balance from its row on, the person's
+// and the session's totals of its column, the receivables summed per person); the sums beside
+// them still print as amounts.
+TEST_F(ReportHostTest, SumsOverAnUnreadableAmountPrintAsUnreadable) {
+  data.camp.Connection()->Close();
+  const vt::test::ProgramEnding written = vt::test::RunCommand(
+      "sqlite3 '" + data.camp.DatabasePath() + "' \"UPDATE AttendeeTrx SET AmountPaid = -1e20 WHERE CheckNo = '1002'\"");
+  ASSERT_EQ(written.status, 0) << written.output;
+  const String ledger = Print("SessionLedgerReport", "SessionID = " + Week1());
+  const String receivable = Print("ARReport", "");
+  const String smith = ledger.substr(ledger.find("Smith, Ann"));  // its check numbers
+  const struct {
+    const String& report;
+    String line;
+    std::vector<long long> amounts;
+    int unreadable;
+  } lines[] = {
+      {smith, "1001", {10000, 35000}, 0},
+      {smith, "1002", {}, 2},
+      {smith, "1003", {10}, 1},
+      {ledger, "Balance of Smith, Ann", {45000, 0}, 2},
+      {ledger, "Balance of O'Neil, Bob", {25000, 0, 0, 25000}, 0},
+      {ledger, "Session totals", {70000, 0}, 2},
+      {receivable, "Smith", {45000, 0}, 2},
+      {receivable, "Total of session " + Week1(), {70000, 0}, 2},
+      {receivable, "Total of session " + IntToStr(data.week2), {79069, 0, 45000, 34069}, 0},
+      {receivable, "All sessions", {179069, 30000}, 2},
+  };
+  for (const auto& expected : lines) {
+    const String line = LineWith(expected.report, expected.line);
+    EXPECT_EQ(Cents(line), expected.amounts) << line;
+    int unreadable = 0;
+    for (size_t at = line.find("(unreadable)"); at != String::npos; at = line.find("(unreadable)", at + 1)) ++unreadable;
+    EXPECT_EQ(unreadable, expected.unreadable) << line;
+  }
+}
+
 // The ledgers' balance runs on row by row for each person; the person's footer is the balance.
 // Amounts far wider than their columns, in every money column of every report that prints
 // money: each is printed whole on one line, however far its column had to shrink it.
