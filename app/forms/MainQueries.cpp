@@ -74,11 +74,7 @@ void RefuseDeletedRow(const String& what) {
 }
 
 bool RowExists(const char* table, const String& where) {
-  TADOQuery row(nullptr);
-  row.SetConnection(SQLDataModule->dbVantrelADO);
-  row.SQL()->Add(String("SELECT 1 FROM ") + table + " WHERE " + where);
-  row.Open();
-  return !row.IsEmpty();
+  return SQLDataModule->dbVantrelADO->HasRows(String("SELECT 1 FROM ") + table + " WHERE " + where);
 }
 
 void RequireRow(const char* table, const String& where, const String& what) {

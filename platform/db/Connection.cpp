@@ -215,6 +215,11 @@ int TADOConnection::Execute(const String& sql) {
   return vt::ExecuteScript(Handle(), vt::RewriteJetDialect(sql));
 }
 
+bool TADOConnection::HasRows(const String& sql) {
+  vt::SqliteStatement statement(Handle(), vt::RewriteJetDialect(sql));
+  return statement.Step();
+}
+
 void TADOConnection::Detach(TCustomADODataSet* dataSet) {
   std::erase(dataSets_, dataSet);
   std::erase(usedInTransaction_, dataSet);

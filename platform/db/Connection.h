@@ -66,6 +66,8 @@ class TADOConnection : public TComponent {
   void SetLoginPrompt(bool value) { loginPrompt_ = value; }
   // Runs a statement (Jet dialect rewritten); returns the rows it changed.
   int Execute(const String& sql);
+  // Whether a SELECT (Jet dialect rewritten) gives any row; lighter than opening a dataset.
+  bool HasRows(const String& sql);
 
   // The open handle, opening the connection when it is closed.
   sqlite3* Handle();

@@ -810,3 +810,10 @@ TEST_F(ADODB, DataSourcePathsWithSemicolonsAndQuotesOpen) {
   unclosed.SetConnectionString("Data Source=\"" + path_);
   EXPECT_THROW(unclosed.Open(), EDatabaseError);
 }
+
+TEST_F(ADODB, HasRowsTellsWhetherASelectInTheJetDialectFindsAnything) {
+  EXPECT_TRUE(connection_->HasRows("SELECT 1 FROM People WHERE Active = true AND City = 'Boise'"));
+  EXPECT_FALSE(connection_->HasRows("SELECT 1 FROM People WHERE Active = false AND City = 'Boise'"));
+  EXPECT_FALSE(connection_->HasRows("SELECT 1 FROM People WHERE DOB = #1/1/1900#"));
+  EXPECT_THROW(connection_->HasRows("SELECT 1 FROM Nobody"), EDatabaseError);
+}
