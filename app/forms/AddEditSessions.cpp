@@ -71,7 +71,8 @@ void DeleteSelectedRoom(TADOQuery* rooms, const vt::RoomTables& tables) {
     return;
   const String room = vt::KeyText(rooms, "RoomID");
   WriteRooms(rooms, [&] {
-    vt::RequireRow(tables.rooms, "RoomID = " + room + " AND SessionID = " + vt::CurrentSessionId(), "Room");
+    vt::RequireRow(tables.rooms, "RoomID = ? AND SessionID = ?", {StrToInt(room), StrToInt(vt::CurrentSessionId())},
+                   "Room");
     vt::ReleaseRoom(Connection(), tables, StrToInt(room));
     Connection()->Execute(String("DELETE FROM ") + tables.rooms + " WHERE RoomID = " + room);
   });

@@ -45,6 +45,11 @@ bool RequestedCamper(const String& item, int& camperId) {
   return TryStrToInt(bar == String::npos ? item : item.substr(bar + 1, 999), camperId);
 }
 
+// Whether the attendee is signed up for the session, as stored now.
+bool SignedUp(const String& sessionId) {
+  return vt::RowExists("AttendeeSession", "SessionID = ? AND CamperID = ?", {StrToInt(sessionId), StrToInt(CamperId())});
+}
+
 // A ledger row: positive for a charge, negative for a credit or a payment. The append needs
 // the ledger's columns only, not the rows the person already has; it has a scratch query of its
 // own, so the enrolment's query is read again only as far as it changed.
@@ -108,13 +113,13 @@ void TAddEditAttendeesForm::GiveUpWhenDeleted(const std::function<void()>& opera
   vt::RunThenCloseIfRecordDeleted(this, Attendees(), "Attendees", "CamperID", operation);
 }
 
-// Its scratch query is not the enrolment's, so each is read again only as far as it changed.
+// The sessions the attendee still owes for, in the order they were signed up for.
 void TAddEditAttendeesForm::RebuildOpenSessions() {
-  TADOQuery* open = SQLDataModule->qMisc6;
-  OpenScratch(open, "Select * From AttendeeSession Where CamperID = " + vt::SqlNumber(CamperId()) +
-                        " AND BalanceDue <> 0");
   std::vector<String> items{"None"};
-  for (open->First(); !open->Eof(); open->Next()) items.push_back(open->FieldByName("SessionID")->AsString());
+  for (const Variant& session : SQLDataModule->dbVantrelADO->ColumnValues(
+           "SELECT SessionID FROM AttendeeSession WHERE CamperID = ? AND BalanceDue <> 0 ORDER BY rowid",
+           {StrToInt(CamperId())}))
+    items.push_back(session.AsString());
   ShowItems(ComboBox3->Items(), items);
   ComboBox3->SetItemIndex(0);
 }
@@ -128,16 +133,12 @@ void TAddEditAttendeesForm::SignUp() {
   TADOQuery* type = SQLDataModule->qMisc5;
   OpenScratch(type, "Select * From SessionSessionTypes Where SessionID = " + vt::SqlNumber(sessionId) +
                         " AND Description = " + vt::SqlQuote(ComboBox6->Text()));
-  TADOQuery* enrolment = SQLDataModule->qMisc;
   const String signedUp = "This " + AttendeeNoun() + " is already signed up for this " + SessionNoun();
-  if (!CamperId().empty()) {
-    OpenScratch(enrolment, EnrolmentSql(sessionId, CamperId()));
-    if (!enrolment->IsEmpty()) {
-      Refuse(signedUp);
-      vt::ShowStoredPerson(Attendees());  // another copy may have signed it up
-      ShowStoredMoney();
-      return;
-    }
+  if (!CamperId().empty() && SignedUp(sessionId)) {
+    Refuse(signedUp);
+    vt::ShowStoredPerson(Attendees());  // another copy may have signed it up
+    ShowStoredMoney();
+    return;
   }
   if (type->IsEmpty()) {
     Refuse("This " + SessionNoun() + " does not offer the type " + ComboBox6->Text());
@@ -152,7 +153,7 @@ void TAddEditAttendeesForm::SignUp() {
     vt::RequireSession(sessionId);
     // A new attendee gets its CamperID here.
     vt::StoreWithTotals(Attendees(), {{"TotalCharged", price}, {"BalanceDue", price}});
-    OpenScratch(enrolment, EnrolmentSql(sessionId, CamperId()));
+    TADOQuery* enrolment = OpenScratch(SQLDataModule->qMisc, EnrolmentSql(sessionId, CamperId()));
     if (!enrolment->IsEmpty()) throw vt::ERefusal(signedUp);  // by another copy meanwhile
     enrolment->Append();
     enrolment->FieldByName("SessionID")->SetAsString(sessionId);
@@ -233,7 +234,7 @@ void TAddEditAttendeesForm::Pay() {
   if (!vt::ReadAmount(VtCalcEdit1, amount) || !vt::ReadAmount(VtCalcEdit2, due)) return;
   const String sessionId = ComboBox3->Text();
   if (!PassesCheck([&] {
-        RequireEnrolment(sessionId);
+        if (!SignedUp(sessionId)) vt::RefuseRemovedEnrolment(AttendeeNoun(), sessionId);
         RefuseOverpayment(amount, due, Attendee("BalanceDue")->AsCurrency());
       })) {
     vt::ShowStoredPerson(Attendees());  // another copy of the program may have changed what is owed

@@ -203,7 +203,7 @@ void CloseOverDeletedRecord(TForm* editor, TDataSet* master) {
 void CloseIfRecordDeleted(TForm* editor, TDataSet* master, const char* table, const char* keyColumn) {
   TField* key = master->FieldByName(keyColumn);
   if (master->State() == dsInsert || key->IsNull()) return;
-  if (!RowExists(table, String(keyColumn) + " = " + IntToStr(key->AsInteger()))) CloseOverDeletedRecord(editor, master);
+  if (!RowExists(table, String(keyColumn) + " = ?", {key->AsInteger()})) CloseOverDeletedRecord(editor, master);
 }
 
 void RunThenCloseIfRecordDeleted(TForm* editor, TDataSet* master, const char* table, const char* keyColumn,

@@ -33,10 +33,13 @@ bool ReadAmount(TCustomNumEdit* edit, Currency& amount) {
 }
 
 TADOQuery* RequireEnrolment(TADOQuery* enrolment, const String& person, const String& sessionId) {
-  if (enrolment->IsEmpty())
-    throw ERefusal("This " + person + " is no longer signed up for " + CompanyWord("Sessions", "Session") + " " +
-                   sessionId + ": another user removed it. Nothing was saved.");
+  if (enrolment->IsEmpty()) RefuseRemovedEnrolment(person, sessionId);
   return enrolment;
+}
+
+void RefuseRemovedEnrolment(const String& person, const String& sessionId) {
+  throw ERefusal("This " + person + " is no longer signed up for " + CompanyWord("Sessions", "Session") + " " +
+                 sessionId + ": another user removed it. Nothing was saved.");
 }
 
 void StorePersonRow(TDataSet* person) {

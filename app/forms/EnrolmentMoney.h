@@ -40,6 +40,8 @@ public:
 // (ERefusal) when another copy of the program removed the enrolment meanwhile. person is the
 // company's word for the person.
 TADOQuery* RequireEnrolment(TADOQuery* enrolment, const String& person, const String& sessionId);
+// The refusal RequireEnrolment makes of an enrolment that is gone.
+[[noreturn]] void RefuseRemovedEnrolment(const String& person, const String& sessionId);
 
 struct TotalChange {
   const char* column;

@@ -73,21 +73,21 @@ void RefuseDeletedRow(const String& what) {
   throw EDatabaseError("This " + what + " was deleted by another user: nothing was saved.");
 }
 
-bool RowExists(const char* table, const String& where) {
-  return SQLDataModule->dbVantrelADO->HasRows(String("SELECT 1 FROM ") + table + " WHERE " + where);
+bool RowExists(const char* table, const String& where, const std::vector<Variant>& values) {
+  return SQLDataModule->dbVantrelADO->HasRows(String("SELECT 1 FROM ") + table + " WHERE " + where, values);
 }
 
-void RequireRow(const char* table, const String& where, const String& what) {
-  if (!RowExists(table, where)) RefuseDeletedRow(what);
+void RequireRow(const char* table, const String& where, const std::vector<Variant>& values, const String& what) {
+  if (!RowExists(table, where, values)) RefuseDeletedRow(what);
 }
 
 void RequireSession(const String& sessionId) {
-  RequireRow("Sessions", "SessionID = " + IntToStr(StrToInt(sessionId)), CompanyWord("Sessions", "Session"));
+  RequireRow("Sessions", "SessionID = ?", {StrToInt(sessionId)}, CompanyWord("Sessions", "Session"));
 }
 
 void RequireLeague(const String& sessionId, const String& leagueName) {
   RequireSession(sessionId);
-  RequireRow("Leagues", "SessionID = " + IntToStr(StrToInt(sessionId)) + " AND LeagueName = " + SqlQuote(leagueName),
+  RequireRow("Leagues", "SessionID = ? AND LeagueName = ?", {StrToInt(sessionId), leagueName},
              CompanyWord("AgeGroups", "League"));
 }
 

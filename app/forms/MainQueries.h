@@ -5,8 +5,10 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "rtl/StrUtils.h"
+#include "rtl/Variant.h"
 
 class TADOQuery;
 class TDataSet;
@@ -43,13 +45,14 @@ void PostText(TDataSet* dataSet, const char* column, const String& text);
 
 // The refusal of a write whose row (named by what) another copy of the program deleted.
 [[noreturn]] void RefuseDeletedRow(const String& what);
-// Whether the table holds a row meeting the SQL condition where.
-bool RowExists(const char* table, const String& where);
+// Whether the table holds a row meeting the SQL condition where, whose ? stand for the values in
+// order.
+bool RowExists(const char* table, const String& where, const std::vector<Variant>& values);
 // Inside a write's transaction: the row that the write names (a session, league, team, room or
 // enrolment) must still be there. When another copy of the program deleted it, EDatabaseError
 // "This <what> was deleted by another user: nothing was saved." is raised before anything is
-// written. where is the row's SQL condition.
-void RequireRow(const char* table, const String& where, const String& what);
+// written. where is the row's SQL condition, as RowExists takes it.
+void RequireRow(const char* table, const String& where, const std::vector<Variant>& values, const String& what);
 // RequireRow for the session with this SessionID, named by the company's session word.
 void RequireSession(const String& sessionId);
 // RequireSession, then RequireRow for the session's league of this name (a team names its league).

@@ -55,23 +55,6 @@ String WithRowid(const String& sql) {
   return vt::WithColumnNumbersShifted(sql.substr(0, select + 6) + " rowid AS vt_rowid," + sql.substr(select + 6), 1);
 }
 
-void BindVariant(vt::SqliteStatement& statement, int index, const Variant& value) {
-  switch (value.VarType()) {
-    case varEmpty: case varNull: return statement.BindNull(index);
-    case varInteger: return statement.BindInteger(index, value.AsInt64());
-    case varBoolean: return statement.BindInteger(index, value.AsBoolean() ? -1 : 0);
-    case varDouble: case varDate: return statement.BindFloat(index, value.AsDouble());
-    default: {
-      String text = value.AsString();
-      return statement.BindText(index, text.data(), text.size());
-    }
-  }
-}
-
-void BindParameters(vt::SqliteStatement& statement, const std::vector<Variant>& parameters) {
-  for (size_t i = 0; i < parameters.size(); ++i) BindVariant(statement, int(i) + 1, parameters[i]);
-}
-
 void BindCell(vt::SqliteStatement& statement, int index, const vt::RowSet& rows, const vt::Cell& cell) {
   switch (cell.type) {
     case vt::CellType::Null: return statement.BindNull(index);
@@ -214,7 +197,7 @@ bool TCustomADODataSet::MergeSnapshot(const FetchOrigin& wanted, std::vector<Col
   std::vector<std::int64_t> keys;
   {
     vt::StatementUse statement = connection_->Reuse(keysSql);
-    BindParameters(*statement, wanted.parameters);
+    vt::BindParameters(*statement, wanted.parameters);
     while (statement->Step()) keys.push_back(sqlite3_column_int64(statement->Handle(), 0));
   }
   vt::RowSet rows;
@@ -238,7 +221,7 @@ bool TCustomADODataSet::MergeSnapshot(const FetchOrigin& wanted, std::vector<Col
 bool TCustomADODataSet::ReadResultRow(const String& keyedSql, const std::vector<Variant>& parameters,
                                       std::int64_t key, vt::RowSet& rows) {
   vt::StatementUse statement = connection_->Reuse("SELECT * FROM (" + keyedSql + ") WHERE vt_rowid = ?");
-  BindParameters(*statement, parameters);
+  vt::BindParameters(*statement, parameters);
   statement->BindInteger(int(parameters.size()) + 1, key);
   if (!statement->Step()) return false;
   StoreRow(statement->Handle(), 1, int(snapshotColumns_.size()), rows, rows.MutableRow(rows.AddSlot(key)),
@@ -409,7 +392,7 @@ bool TCustomADODataSet::Fetch(const FetchOrigin& origin, std::vector<ColumnInfo>
   vt::StatementUse statement = PrepareSelect(origin.sql, keyed);
   if (statement->Empty() || sqlite3_column_count(statement->Handle()) == 0)
     DatabaseError("CommandText does not return a result set");
-  BindParameters(*statement, origin.parameters);
+  vt::BindParameters(*statement, origin.parameters);
   int first = keyed ? 1 : 0;
   table_.clear();
   DescribeColumns(*statement, first, columns);
@@ -460,14 +443,14 @@ bool TCustomADODataSet::FetchByScan(const FetchOrigin& origin, int count) {
   {
     vt::StatementUse scan = connection_->Reuse(scanSql);
     if (scan->CallsFunctions()) return false;
-    BindParameters(*scan, origin.parameters);
+    vt::BindParameters(*scan, origin.parameters);
     bool more = scan->Step();
     vt::RowSet& rows = Rows();
     rows.Reset(count + CalcFieldCount());
     KeySlots slots;
     {
       vt::StatementUse keys = connection_->Reuse(keysSql);
-      BindParameters(*keys, origin.parameters);
+      vt::BindParameters(*keys, origin.parameters);
       while (keys->Step()) {
         const std::int64_t key = sqlite3_column_int64(keys->Handle(), 0);
         slots.emplace_back(key, rows.AddSlot(key));
@@ -493,7 +476,7 @@ bool TCustomADODataSet::FetchByScan(const FetchOrigin& origin, int count) {
     };
     const auto readThere = [&](int part, sqlite3* db) {
       vt::SqliteStatement range(db, rangeSql);
-      BindParameters(range, origin.parameters);
+      vt::BindParameters(range, origin.parameters);
       const size_t first = partStart(part), end = partStart(part + 1);
       range.BindInteger(sqlite3_bind_parameter_index(range.Handle(), ":vt_first"), slots[first].first);
       range.BindInteger(sqlite3_bind_parameter_index(range.Handle(), ":vt_last"), slots[end - 1].first);

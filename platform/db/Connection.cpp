@@ -220,6 +220,27 @@ bool TADOConnection::HasRows(const String& sql) {
   return statement.Step();
 }
 
+int TADOConnection::Execute(const String& sql, const std::vector<Variant>& parameters) {
+  vt::StatementUse statement = Reuse(sql);
+  vt::BindParameters(*statement, parameters);
+  statement->Step();
+  return sqlite3_changes(Handle());
+}
+
+bool TADOConnection::HasRows(const String& sql, const std::vector<Variant>& parameters) {
+  vt::StatementUse statement = Reuse(sql);
+  vt::BindParameters(*statement, parameters);
+  return statement->Step();
+}
+
+std::vector<Variant> TADOConnection::ColumnValues(const String& sql, const std::vector<Variant>& parameters) {
+  vt::StatementUse statement = Reuse(sql);
+  vt::BindParameters(*statement, parameters);
+  std::vector<Variant> values;
+  while (statement->Step()) values.push_back(vt::ColumnValue(*statement, 0));
+  return values;
+}
+
 void TADOConnection::Detach(TCustomADODataSet* dataSet) {
   std::erase(dataSets_, dataSet);
   std::erase(usedInTransaction_, dataSet);

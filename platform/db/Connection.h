@@ -15,6 +15,7 @@
 #include "db/TextMemo.h"
 #include "rtl/Classes.h"
 #include "rtl/StrUtils.h"
+#include "rtl/Variant.h"
 
 struct sqlite3;
 class TCustomADODataSet;
@@ -68,6 +69,13 @@ class TADOConnection : public TComponent {
   int Execute(const String& sql);
   // Whether a SELECT (Jet dialect rewritten) gives any row; lighter than opening a dataset.
   bool HasRows(const String& sql);
+  // The same for a statement in SQLite's dialect with a ? for each parameter, bound in order;
+  // it is prepared once and kept, for the statements a command runs again and again.
+  int Execute(const String& sql, const std::vector<Variant>& parameters);
+  bool HasRows(const String& sql, const std::vector<Variant>& parameters);
+  // The first column of every row such a SELECT gives, in its order: an integer, a number, a
+  // text, or Null.
+  std::vector<Variant> ColumnValues(const String& sql, const std::vector<Variant>& parameters);
 
   // The open handle, opening the connection when it is closed.
   sqlite3* Handle();

@@ -124,4 +124,38 @@ StatementUse StatementCache::Use(sqlite3* db, const String& sql) {
   return StatementUse(found->second);
 }
 
+namespace {
+
+void BindVariant(SqliteStatement& statement, int index, const Variant& value) {
+  switch (value.VarType()) {
+    case varEmpty: case varNull: return statement.BindNull(index);
+    case varInteger: return statement.BindInteger(index, value.AsInt64());
+    case varBoolean: return statement.BindInteger(index, value.AsBoolean() ? -1 : 0);
+    case varDouble: case varDate: return statement.BindFloat(index, value.AsDouble());
+    default: {
+      String text = value.AsString();
+      return statement.BindText(index, text.data(), text.size());
+    }
+  }
+}
+
+}  // namespace
+
+void BindParameters(SqliteStatement& statement, const std::vector<Variant>& parameters) {
+  for (size_t i = 0; i < parameters.size(); ++i) BindVariant(statement, int(i) + 1, parameters[i]);
+}
+
+Variant ColumnValue(SqliteStatement& statement, int column) {
+  sqlite3_stmt* handle = statement.Handle();
+  switch (sqlite3_column_type(handle, column)) {
+    case SQLITE_INTEGER: return Variant(std::int64_t(sqlite3_column_int64(handle, column)));
+    case SQLITE_FLOAT: return Variant(sqlite3_column_double(handle, column));
+    case SQLITE_NULL: return Variant::Null();
+    default: {
+      const auto* text = static_cast<const char*>(sqlite3_column_blob(handle, column));
+      return Variant(String(text ? text : "", size_t(sqlite3_column_bytes(handle, column))));
+    }
+  }
+}
+
 }  // namespace vt

@@ -8,8 +8,10 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "rtl/StrUtils.h"
+#include "rtl/Variant.h"
 
 namespace vt {
 
@@ -43,6 +45,13 @@ class SqliteStatement {
   sqlite3_stmt* stmt_ = nullptr;
   bool callsFunctions_ = false;
 };
+
+// Binds each parameter to the ? of its place: null, an integer, a number (a date as its days)
+// or a text.
+void BindParameters(SqliteStatement& statement, const std::vector<Variant>& parameters);
+// The value of a column of the statement's current row: an integer, a number, a text (a blob's
+// bytes as a text), or Null.
+Variant ColumnValue(SqliteStatement& statement, int column);
 
 // Notes whether a statement prepared while it lives calls any function: one may read the clock
 // or a random source, so its rows can differ while the database is unchanged. Every handle gets

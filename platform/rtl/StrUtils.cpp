@@ -35,8 +35,8 @@ enum class CaseMap { Upper, Lower, Swap };
 // One byte as UpperCase maps it: only ASCII letters change.
 unsigned char UpperAscii(char c)
 {
-    unsigned char u = static_cast<unsigned char>(c);
-    return u < 0x80 && std::islower(u) ? static_cast<unsigned char>(std::toupper(u)) : u;
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
 }
 
 String MapCase(const String& s, CaseMap map, bool latin1)

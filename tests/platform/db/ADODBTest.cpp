@@ -817,3 +817,32 @@ TEST_F(ADODB, HasRowsTellsWhetherASelectInTheJetDialectFindsAnything) {
   EXPECT_FALSE(connection_->HasRows("SELECT 1 FROM People WHERE DOB = #1/1/1900#"));
   EXPECT_THROW(connection_->HasRows("SELECT 1 FROM Nobody"), EDatabaseError);
 }
+
+// Values go in as parameters, never into the text: a quote or an accented letter is just a value,
+// a statement run again sees the rows it wrote, and each value keeps its kind.
+TEST_F(ADODB, StatementsWithParametersWriteAndReadValuesAsTheyAre) {
+  const String name = "O'Brien-Łukasiewicz');DROP TABLE People;--";
+  EXPECT_EQ(connection_->Execute("INSERT INTO People (LastName, Balance, DOB, City) VALUES (?, ?, ?, ?)",
+                                 {name, 74.3, Variant::FromDate(45000.5), Variant::Null()}),
+            1);
+  EXPECT_TRUE(connection_->HasRows("SELECT 1 FROM People WHERE LastName = ?", {name}));
+  EXPECT_TRUE(connection_->HasRows("SELECT 1 FROM People WHERE LastName = ?", {UpperCase(name)}));  // NOCASE
+  EXPECT_FALSE(connection_->HasRows("SELECT 1 FROM People WHERE LastName = ?", {"O'Brien"}));
+  EXPECT_EQ(connection_->Execute("UPDATE People SET City = ? WHERE Balance > ?", {"Zürich", 5}), 3);
+
+  const std::vector<Variant> ids = connection_->ColumnValues("SELECT PersonID FROM People WHERE City = ? ORDER BY PersonID",
+                                                             {"Zürich"});
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(ids[0].VarType(), varInteger);
+  EXPECT_EQ(ids[0].AsString(), "1");
+  EXPECT_EQ(ids[2].AsString(), "4");
+  const auto stored = [&](const char* column) {
+    return connection_->ColumnValues(String("SELECT ") + column + " FROM People WHERE PersonID = ?", {4})[0];
+  };
+  EXPECT_EQ(stored("LastName").AsString(), name);
+  EXPECT_DOUBLE_EQ(stored("Balance").AsDouble(), 74.3);
+  EXPECT_DOUBLE_EQ(stored("DOB").AsDouble(), 45000.5);
+  EXPECT_TRUE(connection_->ColumnValues("SELECT FirstName FROM People WHERE PersonID = ?", {4})[0].IsNull());
+  EXPECT_TRUE(connection_->ColumnValues("SELECT 1 FROM People WHERE PersonID = ?", {99}).empty());
+  EXPECT_THROW(connection_->Execute("INSERT INTO Nobody VALUES (?)", {1}), EDatabaseError);
+}
