@@ -19,6 +19,7 @@
 #include "db/Fields.h"
 #include "rtl/DateTime.h"
 #include "rtl/FileNames.h"
+#include "ui/controls/ComCtrls.h"
 #include "ui/controls/StdCtrls.h"
 #include "ui/dialogs/DialogResponder.h"
 #include "ui/testing/UiTesting.h"
@@ -39,13 +40,15 @@ sqlite3* OpenCamp() {
   return db;
 }
 
-// The editor as the edit command opens it: the attendee's row in Edit, then shown and activated.
-void OpenEditor() {
+// The editor as the edit command opens it: the attendee's row in Edit, then shown and activated;
+// for a command, on the page its button is on, as a clerk uses it.
+void OpenEditor(TTabSheet* TAddEditAttendeesForm::*page = nullptr) {
   TADOQuery* attendees = SQLDataModule->qAttendees;
   attendees->Locate("CamperID", kCamper, {});
   attendees->Edit();
   AddEditAttendeesForm->CheckBox1->SetChecked(true);
   AddEditAttendeesForm->Show();
+  if (page) AddEditAttendeesForm->PageControl1->SetActivePage(AddEditAttendeesForm->*page);
   vt::ProcessEventsUntilIdle();
 }
 
@@ -72,7 +75,7 @@ void Remove() {
 void BM_OpenEditor(benchmark::State& state) {
   vt::InstructionCounter instructions;
   for (auto _ : state) {
-    instructions.Count(OpenEditor);
+    instructions.Count([] { OpenEditor(); });
     state.PauseTiming();
     CloseEditor();
     state.ResumeTiming();
@@ -81,7 +84,7 @@ void BM_OpenEditor(benchmark::State& state) {
 }
 
 void BM_SignUp(benchmark::State& state) {
-  OpenEditor();
+  OpenEditor(&TAddEditAttendeesForm::TabSheet5);  // "Sessions"
   vt::InstructionCounter instructions;
   for (auto _ : state) {
     instructions.Count(SignUp);
@@ -95,7 +98,7 @@ void BM_SignUp(benchmark::State& state) {
 
 // One dollar at a time off an enrolment that owes far more than the runs pay.
 void BM_Pay(benchmark::State& state) {
-  OpenEditor();
+  OpenEditor(&TAddEditAttendeesForm::TabSheet6);  // "Financial"
   SignUp();
   TAddEditAttendeesForm* editor = AddEditAttendeesForm;
   editor->ComboBox3->SetItemIndex(editor->ComboBox3->Items()->IndexOf(std::to_string(session)));

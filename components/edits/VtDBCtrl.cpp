@@ -135,7 +135,37 @@ long double TVtDBCalcEdit::FieldValue() const
   return field->AsFloat();
 }
 
+// A box not on screen (a total on a page not shown) takes the field's new value when it is shown
+// or its text is read: laying out every new figure of a hidden total would cost as much as the
+// writes that changed it.
 void TVtDBCalcEdit::DataChange(TObject*)
+{
+  FShowWhenShown = Field() && !WidgetOnScreen() && !ComponentState().Contains(csDesigning);
+  if (!FShowWhenShown)
+    ShowFieldValue();
+}
+
+void TVtDBCalcEdit::ShowPendingValue()
+{
+  if (!FShowWhenShown)
+    return;
+  FShowWhenShown = false;
+  ShowFieldValue();
+}
+
+void TVtDBCalcEdit::WidgetShown()
+{
+  ShowPendingValue();
+  TVtCustomCalcEdit::WidgetShown();
+}
+
+String TVtDBCalcEdit::GetText() const
+{
+  const_cast<TVtDBCalcEdit*>(this)->ShowPendingValue();
+  return TVtCustomCalcEdit::GetText();
+}
+
+void TVtDBCalcEdit::ShowFieldValue()
 {
   if (FDefaultParams)
     UpdateFieldParams();
@@ -168,6 +198,7 @@ void TVtDBCalcEdit::UpdateFieldData(TObject*)
 
 String TVtDBCalcEdit::GetDisplayText()
 {
+  ShowPendingValue();
   TField* field = Field();
   if (field && field->IsUnreadable())
     return field->DisplayText();  // a stored value the field cannot read is never shown as 0

@@ -45,10 +45,14 @@ protected:
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void Change() override;
+  String GetText() const override;
+  void WidgetShown() override;
 
 private:
   void UpdateFieldParams();
   void DataChange(TObject* Sender);
+  void ShowFieldValue();
+  void ShowPendingValue();  // a value left for when the box is shown, shown now
   void EditingChange(TObject* Sender);
   void UpdateFieldData(TObject* Sender);
   void ExitField(TMessage& Message);
@@ -57,6 +61,7 @@ private:
 
   TFieldDataLink* FDataLink;
   bool FDefaultParams = false;
+  bool FShowWhenShown = false;  // the field's value changed while the box was not on screen
 };
 
 class TVtDBComboEdit : public TCustomComboEdit {

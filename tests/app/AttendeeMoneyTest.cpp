@@ -1,6 +1,9 @@
 // Sign Up, Remove and Pay through the attendee editor: a scripted office day, the refusals and
 // edge cases, failures injected part way through each operation, and a long random sequence;
 // after each step the person totals, enrolment balances, ledger rows and free places agree.
+#include <QAccessible>
+#include <QLineEdit>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -715,6 +718,31 @@ TEST_F(AttendeeMoney, ASignUpStoresWhatWasTypedAndAddsToTotalsAnotherCopyChanged
     EXPECT_EQ(editor->DBEdit3->Text(), "Robin");
     EXPECT_EQ(editor->VtDBCalcEdit3->Value(), 150 - otherCopyPaid);
     CloseEditor();
+  }
+}
+
+// A Sign Up is made on the sessions page; the totals' page then shows, and a screen reader hears,
+// the new totals, not the figures from before.
+TEST_F(AttendeeMoney, TotalsOnAPageNotShownShowTheNewFiguresWhenItIsShown) {
+  Start();
+  OpenEditor(jones);
+  editor->PageControl1->SetActivePage(editor->TabSheet5);
+  ProcessEventsUntilIdle();
+  ChooseSession(week2);
+  ChooseType("Resident");
+  Click(editor->BitBtn2, {mrYes});
+  editor->PageControl1->SetActivePage(editor->TabSheet6);
+  ProcessEventsUntilIdle();
+  for (const auto& [total, column] : {std::pair(editor->VtDBCalcEdit1, "TotalCharged"),
+                                      std::pair(editor->VtDBCalcEdit3, "BalanceDue")}) {
+    SCOPED_TRACE(column);
+    auto* line = qobject_cast<QLineEdit*>(total->Widget());
+    ASSERT_NE(line, nullptr);
+    const String shown = String(line->text().toStdString());
+    const String heard = String(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Value).toStdString());
+    EXPECT_EQ(shown, FloatToStr(Person(column, jones)));
+    EXPECT_EQ(heard, "$" + shown);
+    EXPECT_EQ(total->Text(), shown);
   }
 }
 

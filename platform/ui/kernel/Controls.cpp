@@ -619,6 +619,8 @@ void TControl::SetAlign(TAlign v)
         FParent->AlignFor(this);
 }
 
+bool TControl::WidgetOnScreen() const { return FWidget && FWidget->isVisible(); }
+
 bool TControl::Showing() const
 {
     if (!FVisible)

@@ -298,6 +298,8 @@ public:
     virtual void WidgetGeometryChanged();
     // The widget comes on screen (its window or page is shown): work left for then is done.
     virtual void WidgetShown() {}
+    // Whether the widget is on screen now: its window and page are shown.
+    bool WidgetOnScreen() const;
 
 protected:
     // Kinds with their own Qt widget pass it here; it must be a vt::Bridged<> widget.
