@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,6 +73,17 @@ void Remove() {
   AddEditAttendeesForm->BitBtn3Click(AddEditAttendeesForm);
 }
 
+// The ledger rows written after the row with this PaymentID are taken away again, through the
+// program's own connection, so that every run meets the attendee with a ledger of the camp's
+// size: re-reading a ledger that grew by thousands of rows would be measured otherwise.
+std::int64_t LastPaymentId() {
+  return SQLDataModule->dbVantrelADO->ColumnValues("SELECT COALESCE(MAX(PaymentID), 0) FROM AttendeeTrx", {})[0].AsInt64();
+}
+
+void DropLedgerRowsAfter(std::int64_t paymentId) {
+  SQLDataModule->dbVantrelADO->Execute("DELETE FROM AttendeeTrx WHERE PaymentID > ?", {paymentId});
+}
+
 void BM_OpenEditor(benchmark::State& state) {
   vt::InstructionCounter instructions;
   for (auto _ : state) {
@@ -85,11 +97,13 @@ void BM_OpenEditor(benchmark::State& state) {
 
 void BM_SignUp(benchmark::State& state) {
   OpenEditor(&TAddEditAttendeesForm::TabSheet5);  // "Sessions"
+  const std::int64_t ledgerEnd = LastPaymentId();
   vt::InstructionCounter instructions;
   for (auto _ : state) {
     instructions.Count(SignUp);
     state.PauseTiming();
     Remove();
+    DropLedgerRowsAfter(ledgerEnd);
     state.ResumeTiming();
   }
   instructions.Report(state);
@@ -103,6 +117,7 @@ void BM_Pay(benchmark::State& state) {
   TAddEditAttendeesForm* editor = AddEditAttendeesForm;
   editor->ComboBox3->SetItemIndex(editor->ComboBox3->Items()->IndexOf(std::to_string(session)));
   editor->ComboBox3Change(editor->ComboBox3);
+  const std::int64_t ledgerEnd = LastPaymentId();
   vt::InstructionCounter instructions;
   for (auto _ : state) {
     instructions.Count([&] {
@@ -110,6 +125,9 @@ void BM_Pay(benchmark::State& state) {
       editor->Edit2->SetText("1001");
       editor->BitBtn4Click(editor->BitBtn4);
     });
+    state.PauseTiming();
+    DropLedgerRowsAfter(ledgerEnd);
+    state.ResumeTiming();
   }
   instructions.Report(state);
   Remove();
