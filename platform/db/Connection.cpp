@@ -248,14 +248,14 @@ void TADOConnection::Detach(TCustomADODataSet* dataSet) {
 
 int TADOConnection::BeginTrans() {
   int level = transactionLevel_ + 1;
-  Execute(level == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT vt_level" + IntToStr(level));
+  Execute(level == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT vt_level" + IntToStr(level), {});
   transactionLevel_ = level;
   return level;
 }
 
 void TADOConnection::CommitTrans() {
   CheckInTransaction();
-  Execute(transactionLevel_ == 1 ? "COMMIT" : "RELEASE vt_level" + IntToStr(transactionLevel_));
+  Execute(transactionLevel_ == 1 ? "COMMIT" : "RELEASE vt_level" + IntToStr(transactionLevel_), {});
   if (--transactionLevel_ == 0) usedInTransaction_.clear();
 }
 
