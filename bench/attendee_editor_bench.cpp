@@ -204,10 +204,10 @@ void BM_PlainPay(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenEditor)->Apply(vt::Steadily);
-BENCHMARK(BM_PlainSignUp)->Apply(vt::Steadily);
-BENCHMARK(BM_SignUp)->Apply(vt::Steadily);
-BENCHMARK(BM_PlainPay)->Apply(vt::Steadily);
-BENCHMARK(BM_Pay)->Apply(vt::Steadily);
+BENCHMARK(BM_PlainSignUp)->Apply(vt::SteadilyInTurns);
+BENCHMARK(BM_SignUp)->Apply(vt::SteadilyInTurns);
+BENCHMARK(BM_PlainPay)->Apply(vt::SteadilyInTurns);
+BENCHMARK(BM_Pay)->Apply(vt::SteadilyInTurns);
 
 // The generated camp with a company record, and one active session whose only type costs more
 // than any run pays off; the clock stands before its end.
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
   PrepareCamp();
   StartVantrel();
 
-  benchmark::Initialize(&argc, argv);
+  vt::InitializeInTurns(argc, argv);
   vt::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   vt::PrintMilliseconds("BM_OpenEditor CPU time", reporter.Of("BM_OpenEditor").cpuTime, 100);

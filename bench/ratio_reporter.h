@@ -21,6 +21,23 @@ inline void Steadily(benchmark::internal::Benchmark* run) {
   run->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Repetitions(3)->DisplayAggregatesOnly();
 }
 
+// Steadily, with nine runs taking turns with the other benchmarks' runs (see InitializeInTurns):
+// CPU time moves with the load on the machine, alike for the program's runs and the plain runs
+// they are compared with when they meet the same load.
+inline void SteadilyInTurns(benchmark::internal::Benchmark* run) {
+  Steadily(run);
+  run->Repetitions(9);
+}
+
+// benchmark::Initialize with the runs of all benchmarks in a random order.
+inline void InitializeInTurns(int argc, char** argv) {
+  static char inTurns[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> arguments(argv, argv + argc);
+  arguments.insert(arguments.begin() + 1, inTurns);
+  int count = int(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // A benchmark's figures: of its one run, or the median of its repetitions.

@@ -237,12 +237,8 @@ void BM_StartUp(benchmark::State& state) {
   instructions.Report(state);
 }
 
-// Nine runs each, taking turns with the plain program's (see main): CPU time moves with the load
-// on the machine, alike for both when they meet the same load.
-void SteadilyInTurns(benchmark::internal::Benchmark* run) {
-  vt::Steadily(run->Arg(0)->Arg(1));
-  run->Repetitions(9);
-}
+// On each camp, nine runs taking turns with the plain program's.
+void SteadilyInTurns(benchmark::internal::Benchmark* run) { vt::SteadilyInTurns(run->Arg(0)->Arg(1)); }
 
 BENCHMARK(BM_PlainSqlite)->Apply(SteadilyInTurns);
 BENCHMARK(BM_StartUp)->Apply(SteadilyInTurns);
@@ -287,11 +283,7 @@ int main(int argc, char** argv) {
   vt::SetClockForTests(44990);
   for (Camp& camp : camps) PrepareCamp(camp);
 
-  std::vector<char*> arguments(argv, argv + argc);
-  char inTurns[] = "--benchmark_enable_random_interleaving=true";
-  arguments.insert(arguments.begin() + 1, inTurns);
-  int count = int(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
+  vt::InitializeInTurns(argc, argv);
   vt::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintGoals(reporter);
