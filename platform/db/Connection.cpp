@@ -215,26 +215,21 @@ int TADOConnection::Execute(const String& sql) {
   return vt::ExecuteScript(Handle(), vt::RewriteJetDialect(sql));
 }
 
-bool TADOConnection::HasRows(const String& sql) {
-  vt::SqliteStatement statement(Handle(), vt::RewriteJetDialect(sql));
-  return statement.Step();
-}
-
 int TADOConnection::Execute(const String& sql, const std::vector<Variant>& parameters) {
-  vt::StatementUse statement = Reuse(sql);
+  vt::StatementUse statement = ReuseJet(sql);
   vt::BindParameters(*statement, parameters);
   statement->Step();
   return sqlite3_changes(Handle());
 }
 
 bool TADOConnection::HasRows(const String& sql, const std::vector<Variant>& parameters) {
-  vt::StatementUse statement = Reuse(sql);
+  vt::StatementUse statement = ReuseJet(sql);
   vt::BindParameters(*statement, parameters);
   return statement->Step();
 }
 
 std::vector<Variant> TADOConnection::ColumnValues(const String& sql, const std::vector<Variant>& parameters) {
-  vt::StatementUse statement = Reuse(sql);
+  vt::StatementUse statement = ReuseJet(sql);
   vt::BindParameters(*statement, parameters);
   std::vector<Variant> values;
   while (statement->Step()) values.push_back(vt::ColumnValue(*statement, 0));
@@ -292,6 +287,10 @@ void TADOConnection::RereadAfterRollback() {
 }
 
 vt::StatementUse TADOConnection::Reuse(const String& sql) { return statements_->Use(Handle(), sql); }
+
+vt::StatementUse TADOConnection::ReuseJet(const String& jetSql) {
+  return Reuse(dialectTexts_.Get(jetSql, vt::RewriteJetDialect));
+}
 
 const std::set<String>& TADOConnection::CaseFreeColumns() {
   if (!caseFreeColumns_) caseFreeColumns_ = vt::CaseFreeColumnNames(Handle());

@@ -65,16 +65,15 @@ class TADOConnection : public TComponent {
   void SetExpectedTables(const String& createScript);
   bool LoginPrompt() const { return loginPrompt_; }
   void SetLoginPrompt(bool value) { loginPrompt_ = value; }
-  // Runs a statement (Jet dialect rewritten); returns the rows it changed.
+  // Runs a script of statements (Jet dialect rewritten); returns the rows the last one changed.
   int Execute(const String& sql);
-  // Whether a SELECT (Jet dialect rewritten) gives any row; lighter than opening a dataset.
-  bool HasRows(const String& sql);
-  // The same for a statement in SQLite's dialect with a ? for each parameter, bound in order;
-  // it is prepared once and kept, for the statements a command runs again and again.
+  // One statement (Jet dialect rewritten) with a ? for each parameter, bound in order; it is
+  // prepared once and kept, for the statements a command runs again and again. Execute returns
+  // the rows it changed; HasRows whether a SELECT gives any row, lighter than opening a dataset;
+  // ColumnValues the first column of every row a SELECT gives, in its order: an integer, a
+  // number, a text, or Null.
   int Execute(const String& sql, const std::vector<Variant>& parameters);
-  bool HasRows(const String& sql, const std::vector<Variant>& parameters);
-  // The first column of every row such a SELECT gives, in its order: an integer, a number, a
-  // text, or Null.
+  bool HasRows(const String& sql, const std::vector<Variant>& parameters = {});
   std::vector<Variant> ColumnValues(const String& sql, const std::vector<Variant>& parameters);
 
   // The open handle, opening the connection when it is closed.
@@ -112,6 +111,7 @@ class TADOConnection : public TComponent {
   void CheckInTransaction() const;
   // A statement kept prepared on the open handle, for texts run on every post or open.
   vt::StatementUse Reuse(const String& sql);
+  vt::StatementUse ReuseJet(const String& jetSql);  // Reuse of the text rewritten from the Jet dialect
   const std::set<String>& CaseFreeColumns();  // of the open schema, read on first need
   void ForgetCaseFreeColumns();               // and what was derived from them
   bool TextIsUtf8() const { return textIsUtf8_; }  // the open file's text encoding
