@@ -137,9 +137,9 @@ void TCustomADODataSet::InternalOpen(std::vector<ColumnInfo>& columns) {
   std::optional<vt::DatabaseVersion> version = connection_->Version();
   // Rows read in their columns' case-free order (an index's, mostly) are put in the locale's
   // order here, which costs far less than SQLite sorting whole rows by the locale's collation.
-  const std::vector<vt::OrderTerm> localeTerms = connection_->OrderTermsToSortInLocale(SelectText());
-  FetchOrigin origin{localeTerms.empty() ? connection_->InLocaleOrder(SelectText()) : SelectText(),
-                     SelectParameters(), version};
+  const String select = SelectText();
+  const std::vector<vt::OrderTerm> localeTerms = connection_->OrderTermsToSortInLocale(select);
+  FetchOrigin origin{localeTerms.empty() ? connection_->InLocaleOrder(select) : select, SelectParameters(), version};
   if (MayReuseSnapshot(origin)) return TakeSnapshot(columns);
   if (MergeSnapshot(origin, columns, localeTerms.empty())) {
     SortInLocaleOrder(localeTerms, columns);
@@ -149,7 +149,7 @@ void TCustomADODataSet::InternalOpen(std::vector<ColumnInfo>& columns) {
   DropSnapshot();
   bool reusable = Fetch(origin, columns, !localeTerms.empty());
   if (!SortInLocaleOrder(localeTerms, columns)) {
-    origin.sql = connection_->InLocaleOrder(SelectText());
+    origin.sql = connection_->InLocaleOrder(select);
     reusable = Fetch(origin, columns, false);
   }
   if (reusable) fetched_ = std::move(origin);

@@ -89,6 +89,21 @@ Reading ReadDecimal(std::string_view text, std::string_view decimalSeparator, st
     return Reading::Exact;
 }
 
+// A double that stands for a whole count of 1/10,000, as most stored amounts do, is that count
+// without going through its text: below 1e11 two such counts lie further apart than the double's
+// precision, so no other text of at most four decimals reads back as the same double, and the
+// shortest text that does has at most four decimals too.
+bool ReadWholeCount(double value, std::int64_t& count)
+{
+    if (!(std::fabs(value) < 1e11))
+        return false;
+    const double scaled = std::round(value * Currency::Scale);
+    if (scaled / Currency::Scale != value)
+        return false;
+    count = static_cast<std::int64_t>(scaled);
+    return true;
+}
+
 // The shortest text that reads back as the value: of the double when the value is one (a
 // double widened to extended reads as the double does), else of the extended value.
 Reading ReadFloat(long double value, std::int64_t& count)
@@ -97,8 +112,10 @@ Reading ReadFloat(long double value, std::int64_t& count)
         return Reading::NotANumber;
     if (std::isinf(value) || std::fabs(value) >= 1e16L)
         return Reading::OutOfRange;
-    char buffer[64];
     const double narrow = static_cast<double>(value);
+    if (static_cast<long double>(narrow) == value && ReadWholeCount(narrow, count))
+        return Reading::Exact;
+    char buffer[64];
     const auto written = static_cast<long double>(narrow) == value
                              ? std::to_chars(buffer, buffer + sizeof buffer, narrow)
                              : std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <string>
 
 #include "rtl/Exceptions.h"
 #include "rtl/Locale.h"
@@ -80,6 +83,29 @@ TEST_F(CurrencyTest, FloatsAreReadAsTheirShortestDecimal)
                    Case{static_cast<long double>(0.1), 1000}, Case{19.99 * 3 - 59.97, 0},
                    Case{-2.5, -25000}, Case{1e14, 1000000000000000000}, Case{123456789.12345678, 1234567891235}})
         EXPECT_EQ(FloatToCurr(c.value), Count(c.count)) << static_cast<double>(c.value);
+}
+
+// Whole amounts and their neighbours one binary step away read as their shortest text does,
+// on both sides of the largest amounts read without text.
+TEST_F(CurrencyTest, FloatsNearWholeAmountsReadAsTheirShortestText)
+{
+    const auto shortestText = [](double value) {
+        char buffer[64];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    };
+    for (std::int64_t count : {std::int64_t(0), std::int64_t(1), std::int64_t(5), std::int64_t(742000),
+                               std::int64_t(743000), std::int64_t(123456789), std::int64_t(999999999999999),
+                               std::int64_t(1000000000000000), std::int64_t(1000000000000001),
+                               std::int64_t(9000000000000000), std::int64_t(90071992547409910),
+                               std::int64_t(1234567890123456789)})
+        for (int sign : {1, -1}) {
+            const double whole = sign * static_cast<double>(count) / Currency::Scale;
+            for (double value : {whole, std::nextafter(whole, 1e300), std::nextafter(whole, -1e300),
+                                 whole + 0.00005, whole - 0.00005})
+                EXPECT_EQ(FloatToCurr(value), StrToCurr(shortestText(value))) << shortestText(value);
+        }
+    EXPECT_EQ(FloatToCurr(74.2 + 0.1), Count(743000));
+    EXPECT_EQ(FloatToCurr(-0.0), Count(0));
 }
 
 TEST_F(CurrencyTest, NotANumberInfinitiesAndHugeFloatsAreRefused)
