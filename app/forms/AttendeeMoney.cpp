@@ -3,6 +3,7 @@
 // ledger rows), so each operation writes them in one transaction: whole or not at all.
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "app/RoomPlaces.h"
@@ -39,10 +40,12 @@ String EnrolmentSql(const String& sessionId, const String& camperId) {
 
 // The CamperID after the last bar of a request item ("Smith Ann |12"); none when it does not
 // read as a number.
-bool RequestedCamper(const String& item, int& camperId) {
-  if (item.empty()) return false;
+std::optional<int> RequestedCamper(const String& item) {
+  int camperId = 0;
+  if (item.empty()) return std::nullopt;
   const size_t bar = item.rfind('|');  // a name may hold a bar too
-  return TryStrToInt(bar == String::npos ? item : item.substr(bar + 1, 999), camperId);
+  if (!TryStrToInt(bar == String::npos ? item : item.substr(bar + 1, 999), camperId)) return std::nullopt;
+  return camperId;
 }
 
 // Whether the attendee is signed up for the session, as stored now.
@@ -50,19 +53,25 @@ bool SignedUp(const String& sessionId) {
   return vt::RowExists("AttendeeSession", "SessionID = ? AND CamperID = ?", {StrToInt(sessionId), StrToInt(CamperId())});
 }
 
-// A ledger row: positive for a charge, negative for a credit or a payment. The append needs
-// the ledger's columns only, not the rows the person already has; it has a scratch query of its
-// own, so the enrolment's query is read again only as far as it changed.
+// A ledger row: positive for a charge, negative for a credit or a payment, dated now. One kept
+// statement writes it, the amount and the date stored as a posted row stores them (the amount's
+// double, the day number).
 void AppendLedgerRow(const String& sessionId, Currency amount, const String& checkNo) {
-  TADOQuery* ledger = SQLDataModule->qMisc5;
-  OpenScratch(ledger, "Select * From AttendeeTrx WHERE 1 = 0");
-  ledger->Append();
-  ledger->FieldByName("SessionID")->SetAsString(sessionId);
-  ledger->FieldByName("CamperID")->SetAsString(CamperId());
-  ledger->FieldByName("AmountPaid")->SetAsCurrency(amount);
-  ledger->FieldByName("CheckNo")->SetAsString(checkNo);
-  ledger->FieldByName("DatePaid")->SetAsDateTime(Now());
-  ledger->Post();
+  SQLDataModule->dbVantrelADO->Execute(
+      "INSERT INTO AttendeeTrx (SessionID, CamperID, AmountPaid, CheckNo, DatePaid) VALUES (?, ?, ?, ?, ?)",
+      {StrToInt(sessionId), StrToInt(CamperId()), amount.ToDouble(), checkNo, double(Now())});
+}
+
+// The attendee's enrolment in the session, owing its whole price; a request names the CamperID
+// asked for, or nobody.
+void AppendEnrolment(const String& sessionId, const String& sessionType, Currency price,
+                     std::optional<int> roommate, std::optional<int> teammate) {
+  const auto requested = [](std::optional<int> camper) { return camper ? Variant(*camper) : Variant::Null(); };
+  SQLDataModule->dbVantrelADO->Execute(
+      "INSERT INTO AttendeeSession (SessionID, CamperID, AttendeeRequestID, TeammateRequestID, TotalCosts, AmountPaid, "
+      "BalanceDue, SessionType) VALUES (?, ?, ?, ?, ?, 0, ?, ?)",
+      {StrToInt(sessionId), StrToInt(CamperId()), requested(roommate), requested(teammate), price.ToDouble(),
+       price.ToDouble(), sessionType});
 }
 
 // Inside a transaction: the enrolment the operation names, as stored now.
@@ -126,9 +135,8 @@ void TAddEditAttendeesForm::RebuildOpenSessions() {
 
 // Sign Up: the attendee joins the selected session with the chosen type and is charged its price.
 void TAddEditAttendeesForm::SignUp() {
-  int roommate = 0, teammate = 0;
-  const bool withRoommate = RequestedCamper(ComboBox4->Text(), roommate);
-  const bool withTeammate = RequestedCamper(ComboBox5->Text(), teammate);
+  const std::optional<int> roommate = RequestedCamper(ComboBox4->Text());
+  const std::optional<int> teammate = RequestedCamper(ComboBox5->Text());
   const String sessionId = CurrentSessionId();
   TADOQuery* type = SQLDataModule->qMisc5;
   OpenScratch(type, "Select * From SessionSessionTypes Where SessionID = " + vt::SqlNumber(sessionId) +
@@ -153,18 +161,8 @@ void TAddEditAttendeesForm::SignUp() {
     vt::RequireSession(sessionId);
     // A new attendee gets its CamperID here.
     vt::StoreWithTotals(Attendees(), {{"TotalCharged", price}, {"BalanceDue", price}});
-    TADOQuery* enrolment = OpenScratch(SQLDataModule->qMisc, EnrolmentSql(sessionId, CamperId()));
-    if (!enrolment->IsEmpty()) throw vt::ERefusal(signedUp);  // by another copy meanwhile
-    enrolment->Append();
-    enrolment->FieldByName("SessionID")->SetAsString(sessionId);
-    enrolment->FieldByName("CamperID")->SetAsString(CamperId());
-    if (withRoommate) enrolment->FieldByName("AttendeeRequestID")->SetAsInteger(roommate);
-    if (withTeammate) enrolment->FieldByName("TeammateRequestID")->SetAsInteger(teammate);
-    enrolment->FieldByName("TotalCosts")->SetAsCurrency(price);
-    enrolment->FieldByName("AmountPaid")->SetAsCurrency(Currency());
-    enrolment->FieldByName("BalanceDue")->SetAsCurrency(price);
-    enrolment->FieldByName("SessionType")->SetAsString(sessionType);
-    enrolment->Post();
+    if (SignedUp(sessionId)) throw vt::ERefusal(signedUp);  // by another copy meanwhile
+    AppendEnrolment(sessionId, sessionType, price, roommate, teammate);
     AppendLedgerRow(sessionId, price, "Charge");
   });
   if (!signedUpNow) return ShowStoredMoney();

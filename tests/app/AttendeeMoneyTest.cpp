@@ -102,6 +102,7 @@ TEST_F(AttendeeMoney, AnOfficeDayKeepsTheThreeLayersAndTheRoomsInAgreement) {
   data->qAttendees->FieldByName("LivesWith")->SetAsString("Mother");
 
   // Two sessions of different types, the first with a roommate request.
+  SetClockForTests(EncodeDate(2030, 5, 20) + 0.25);
   editor->PageControl1->SetActivePage(editor->TabSheet5);
   ChooseSession(week1);
   ChooseType("Resident");
@@ -118,6 +119,10 @@ TEST_F(AttendeeMoney, AnOfficeDayKeepsTheThreeLayersAndTheRoomsInAgreement) {
   EXPECT_EQ(Enrolment("AttendeeRequestID", week1, liam), jones);
   EXPECT_TRUE(camp.Value("SELECT TeammateRequestID FROM AttendeeSession WHERE CamperID = " + Id(liam)).IsNull());
   EXPECT_EQ(Enrolment("BalanceDue", week1, liam), 200);
+  const String charge = " FROM AttendeeTrx WHERE CamperID = " + Id(liam);
+  EXPECT_EQ(camp.Value("SELECT CheckNo" + charge).AsString(), "Charge");
+  EXPECT_EQ(camp.Value("SELECT DatePaid" + charge).AsDouble(), EncodeDate(2030, 5, 20) + 0.25);
+  EXPECT_EQ(camp.Value("SELECT SessionID" + charge), week1);
   ExpectMoneyAgrees("after the first sign-up");
 
   ChooseSession(week2);
