@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int kCamper = 10000;
+constexpr const char* kType = "Bench";  // the description of the bench session's one type
 
 std::string folder;  // holds Vantrel (the program path), Vantrel.mdb and Vantrel.ini
 std::string campPath;
@@ -42,7 +43,9 @@ sqlite3* OpenCamp() {
 }
 
 // The editor as the edit command opens it: the attendee's row in Edit, then shown and activated;
-// for a command, on the page its button is on, as a clerk uses it.
+// for a command, on the page its button is on, as a clerk uses it. The type list holds the types
+// of the session that was current before the editor listed the active sessions, so the clerk
+// types the bench session's type into it.
 void OpenEditor(TTabSheet* TAddEditAttendeesForm::*page = nullptr) {
   TADOQuery* attendees = SQLDataModule->qAttendees;
   attendees->Locate("CamperID", kCamper, {});
@@ -50,6 +53,7 @@ void OpenEditor(TTabSheet* TAddEditAttendeesForm::*page = nullptr) {
   AddEditAttendeesForm->CheckBox1->SetChecked(true);
   AddEditAttendeesForm->Show();
   if (page) AddEditAttendeesForm->PageControl1->SetActivePage(AddEditAttendeesForm->*page);
+  AddEditAttendeesForm->ComboBox6->SetText(kType);
   vt::ProcessEventsUntilIdle();
 }
 
@@ -84,6 +88,14 @@ void DropLedgerRowsAfter(std::int64_t paymentId) {
   SQLDataModule->dbVantrelADO->Execute("DELETE FROM AttendeeTrx WHERE PaymentID > ?", {paymentId});
 }
 
+// A click that wrote no ledger row did not do what is measured (a refusal, or nothing to pay):
+// the run stops with an error rather than count it.
+bool WroteLedgerRow(benchmark::State& state, std::int64_t ledgerEnd, const char* command) {
+  if (LastPaymentId() > ledgerEnd) return true;
+  state.SkipWithError((std::string(command) + " wrote no ledger row").c_str());
+  return false;
+}
+
 void BM_OpenEditor(benchmark::State& state) {
   vt::InstructionCounter instructions;
   for (auto _ : state) {
@@ -102,6 +114,7 @@ void BM_SignUp(benchmark::State& state) {
   for (auto _ : state) {
     instructions.Count(SignUp);
     state.PauseTiming();
+    if (!WroteLedgerRow(state, ledgerEnd, "Sign Up")) break;
     Remove();
     DropLedgerRowsAfter(ledgerEnd);
     state.ResumeTiming();
@@ -126,6 +139,7 @@ void BM_Pay(benchmark::State& state) {
       editor->BitBtn4Click(editor->BitBtn4);
     });
     state.PauseTiming();
+    if (!WroteLedgerRow(state, ledgerEnd, "Pay")) break;
     DropLedgerRowsAfter(ledgerEnd);
     state.ResumeTiming();
   }
@@ -221,7 +235,7 @@ void PrepareCamp() {
   vt::ExecOrExit(db, "INSERT INTO Sessions (Description, BeginDate, EndDate, SessionActive) VALUES ('Bench', 46000, 46010, -1)");
   session = static_cast<int>(sqlite3_last_insert_rowid(db));
   vt::ExecOrExit(db, "INSERT INTO SessionSessionTypes (SessionID, Type, Description, TotalCosts, PerRoomMaximum) VALUES (" +
-               std::to_string(session) + ", 'B', 'Bench', 1000000, 4)");
+               std::to_string(session) + ", 'B', '" + kType + "', 1000000, 4)");
   vt::ExecOrExit(db, "DELETE FROM AttendeeSession WHERE SessionID = " + std::to_string(session));
   vt::ExecOrExit(db, "UPDATE Attendees SET TotalCharged = COALESCE(TotalCharged, 0), TotalCredits = COALESCE(TotalCredits, 0), "
            "BalanceDue = COALESCE(BalanceDue, 0) WHERE CamperID = " + std::to_string(kCamper));
