@@ -52,8 +52,10 @@ void OpenEditor(TTabSheet* TAddEditAttendeesForm::*page = nullptr) {
   attendees->Edit();
   AddEditAttendeesForm->CheckBox1->SetChecked(true);
   AddEditAttendeesForm->Show();
-  if (page) AddEditAttendeesForm->PageControl1->SetActivePage(AddEditAttendeesForm->*page);
-  AddEditAttendeesForm->ComboBox6->SetText(kType);
+  if (page) {
+    AddEditAttendeesForm->PageControl1->SetActivePage(AddEditAttendeesForm->*page);
+    AddEditAttendeesForm->ComboBox6->SetText(kType);
+  }
   vt::ProcessEventsUntilIdle();
 }
 

@@ -113,10 +113,11 @@ Reading ReadFloat(long double value, std::int64_t& count)
     if (std::isinf(value) || std::fabs(value) >= 1e16L)
         return Reading::OutOfRange;
     const double narrow = static_cast<double>(value);
-    if (static_cast<long double>(narrow) == value && ReadWholeCount(narrow, count))
+    const bool isDouble = static_cast<long double>(narrow) == value;
+    if (isDouble && ReadWholeCount(narrow, count))
         return Reading::Exact;
     char buffer[64];
-    const auto written = static_cast<long double>(narrow) == value
+    const auto written = isDouble
                              ? std::to_chars(buffer, buffer + sizeof buffer, narrow)
                              : std::to_chars(buffer, buffer + sizeof buffer, value);
     return ReadDecimal(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)), ".", count);
